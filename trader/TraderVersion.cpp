@@ -1,0 +1,1 @@
+#include "trader/TraderVersion.h"
