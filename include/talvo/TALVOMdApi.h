@@ -1,0 +1,77 @@
+// The market-data library's interface: TALVOMdApi (obtained from the factory,
+// destroyed by Release) and TALVOMdSpi (implemented by the calling program).
+// Operations may be called from any thread; each returns at once with 0 (sent or
+// answered locally), -1 (nothing sent) or a negative error code (a local check
+// refused it; the refusal is also reported through a callback).
+#pragma once
+
+#include "talvo/TALVOApiExport.h"
+#include "talvo/TALVOApiStruct.h"
+
+// Language of every message text: 0 Chinese (GBK), any other value English.
+extern TALVO_EXPORT int g_api_lan;
+
+namespace TALVOZEPHRAMDAPI {
+
+// Callbacks of one market-data instance, raised on the library's threads:
+// answers and TCP/unicast market data on the dispatch thread, in arrival order;
+// in UDP broadcast and multicast modes OnMarketData on the UDP receiver thread;
+// OnCustomMarketData on the combined-market-data thread. Different callbacks may
+// therefore run at the same time. Record pointers are valid only during the call
+// (copy what you keep); an error pointer is null when the operation succeeded.
+// A callback must not block and must not call Release. Every callback does
+// nothing by default.
+class TALVO_EXPORT TALVOMdSpi {
+ public:
+  virtual void OnFrontConnected() {}
+  virtual void OnFrontDisconnected(int nReason) { (void)nReason; }
+  virtual void OnRspUserLogin(TALVOUserLoginInfoRtnField* rsp, TALVOErrorRtnField* err) {
+    (void)rsp, (void)err;
+  }
+  virtual void OnRspUserLogout(TALVOUserLogoutInfoRtnField* rsp, TALVOErrorRtnField* err) {
+    (void)rsp, (void)err;
+  }
+  virtual void OnRtnErrorMsg(TALVOErrorRtnField* err) { (void)err; }
+  virtual void OnRspSubMarketData(TALVOSpecificInstrumentField* rsp, TALVOErrorRtnField* err) {
+    (void)rsp, (void)err;
+  }
+  virtual void OnRspUnSubMarketData(TALVOSpecificInstrumentField* rsp, TALVOErrorRtnField* err) {
+    (void)rsp, (void)err;
+  }
+  virtual void OnRspSubForQuoteRsp(TALVOSpecificInstrumentField* rsp, TALVOErrorRtnField* err) {
+    (void)rsp, (void)err;
+  }
+  virtual void OnRspUnSubForQuoteRsp(TALVOSpecificInstrumentField* rsp, TALVOErrorRtnField* err) {
+    (void)rsp, (void)err;
+  }
+  virtual void OnMarketData(TALVODepthMarketDataField* data) { (void)data; }
+  virtual void OnCustomMarketData(TALVOCustomMarketDataField* data) { (void)data; }
+  virtual void OnRtnForQuoteRsp(TALVOQuoteSubscribeRtnField* rtn) { (void)rtn; }
+  virtual void OnRspTradingDay(TALVOTradingDayRtnField* rsp) { (void)rsp; }
+  // No virtual destructor: the library never deletes the program's callback object.
+};
+
+// One market-data instance. Obtain it from CreateTALVOMdApi and end it with
+// Release (never delete it).
+class TALVO_EXPORT TALVOMdApi {
+ public:
+  // Connects to the first usable entry of a ";"-separated list of
+  // "tcp|udp|udpb|udpm://host:port" fronts and checks it (waits up to 5 s).
+  // 0 when set up, -1 otherwise (also for a null argument).
+  virtual int Init(char* frontAddress, TALVOMdSpi* spi) = 0;
+  // Stops the threads and frees the instance. Must not be called from a callback.
+  virtual void Release() = 0;
+  virtual int SubscribeMarketData(char** instrumentIDs, int count, int requestID) = 0;
+  virtual int UnSubscribeMarketData(char** instrumentIDs, int count, int requestID) = 0;
+  virtual int SubscribeForQuoteRsp(char** instrumentIDs, int count, int requestID) = 0;
+  virtual int UnSubscribeForQuoteRsp(char** instrumentIDs, int count, int requestID) = 0;
+  virtual int ReqUserLogin(TALVOUserLoginField* req) = 0;
+  virtual int ReqUserLogout(TALVOUserLogoutField* req) = 0;
+  virtual int ReqTradingDay(TALVOTradingDayField* req) = 0;
+  virtual ~TALVOMdApi() {}
+
+  // A new instance; starts no thread that does work and opens no socket.
+  static TALVOMdApi* CreateTALVOMdApi();
+};
+
+}  // namespace TALVOZEPHRAMDAPI
