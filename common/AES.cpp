@@ -51,16 +51,6 @@ constexpr uint8_t kRcon[10] = {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80, 0
 // Multiplication by x in GF(2^8) modulo x^8 + x^4 + x^3 + x + 1.
 inline uint8_t Xtime(uint8_t v) { return static_cast<uint8_t>((v << 1) ^ ((v & 0x80) ? 0x1b : 0x00)); }
 
-inline uint8_t Mul(uint8_t a, uint8_t b) {
-    uint8_t product = 0;
-    while (b != 0) {
-        if (b & 1) product ^= a;
-        a = Xtime(a);
-        b >>= 1;
-    }
-    return product;
-}
-
 // The state is kept column-major as in FIPS-197: byte r + 4c is row r, column c.
 inline void AddRoundKey(uint8_t* state, const uint8_t* roundKey) {
     for (size_t i = 0; i < AES::kBlockSize; ++i) state[i] ^= roundKey[i];
@@ -94,15 +84,19 @@ inline void MixColumns(uint8_t* state) {
     }
 }
 
+// The inverse matrix is the forward one times the circulant (05 00 04 00), so a cheap
+// Xtime pre-step followed by MixColumns undoes MixColumns.
 inline void InvMixColumns(uint8_t* state) {
     for (int c = 0; c < 4; ++c) {
         uint8_t* col = state + 4 * c;
-        const uint8_t a0 = col[0], a1 = col[1], a2 = col[2], a3 = col[3];
-        col[0] = static_cast<uint8_t>(Mul(a0, 14) ^ Mul(a1, 11) ^ Mul(a2, 13) ^ Mul(a3, 9));
-        col[1] = static_cast<uint8_t>(Mul(a0, 9) ^ Mul(a1, 14) ^ Mul(a2, 11) ^ Mul(a3, 13));
-        col[2] = static_cast<uint8_t>(Mul(a0, 13) ^ Mul(a1, 9) ^ Mul(a2, 14) ^ Mul(a3, 11));
-        col[3] = static_cast<uint8_t>(Mul(a0, 11) ^ Mul(a1, 13) ^ Mul(a2, 9) ^ Mul(a3, 14));
+        const uint8_t u = Xtime(Xtime(static_cast<uint8_t>(col[0] ^ col[2])));
+        const uint8_t v = Xtime(Xtime(static_cast<uint8_t>(col[1] ^ col[3])));
+        col[0] ^= u;
+        col[1] ^= v;
+        col[2] ^= u;
+        col[3] ^= v;
     }
+    MixColumns(state);
 }
 
 }  // namespace
