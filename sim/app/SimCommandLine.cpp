@@ -1,0 +1,155 @@
+// Command line of talvo-front-sim (see SimCommandLine.h).
+#include "sim/app/SimCommandLine.h"
+
+#include <charconv>
+
+#include "sim/net/FrontAddress.h"
+
+namespace talvo::sim {
+namespace {
+
+bool parseNumber(const std::string& text, long min, long max, long& out) {
+    long value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < min || value > max) {
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+// A value that goes into an answer line must not break the line apart.
+bool isFieldSafe(const std::string& text) {
+    return text.find_first_of("|\r\n") == std::string::npos;
+}
+
+bool parseRateLimits(const std::string& text, VersionCheckAnswer& answer) {
+    long values[4] = {};
+    size_t start = 0;
+    for (int i = 0; i < 4; ++i) {
+        size_t comma = text.find(',', start);
+        bool last = i == 3;
+        if (last != (comma == std::string::npos)) return false;
+        std::string part = text.substr(start, last ? std::string::npos : comma - start);
+        if (!parseNumber(part, 0, 2147483647L, values[i])) return false;
+        start = comma + 1;
+    }
+    answer.queryCountLimit = static_cast<int>(values[0]);
+    answer.orderCountLimit = static_cast<int>(values[1]);
+    answer.queryWindowMs = values[2];
+    answer.orderWindowMs = values[3];
+    return true;
+}
+
+bool parseCheck(const std::string& text, VersionCheckReply& reply) {
+    if (text == "pass") reply = VersionCheckReply::Pass;
+    else if (text == "none") reply = VersionCheckReply::NoAnswer;
+    else if (text == "api-too-old") reply = VersionCheckReply::ApiTooOld;
+    else if (text == "front-too-old") reply = VersionCheckReply::FrontTooOld;
+    else if (text == "not-trade") reply = VersionCheckReply::NotTradeFront;
+    else return false;
+    return true;
+}
+
+}  // namespace
+
+const char* simUsage() {
+    return "usage: talvo-front-sim [options]\n"
+           "  --trade tcp://HOST:PORT   run the trade front there (default tcp://127.0.0.1:17001;\n"
+           "                            port 0 picks a free port)\n"
+           "  --key TEXT                cipher key text of the version-check answer\n"
+           "                            (default TalvoSimFrontKey)\n"
+           "  --query-interval MS       query interval of the answer (default 985; '' leaves it out)\n"
+           "  --rate-limits Q,O,QW,OW   query and order count limits and their windows in ms\n"
+           "                            (default 0,0,0,0: no limits)\n"
+           "  --check MODE              answer version checks with: pass (default), none,\n"
+           "                            api-too-old, front-too-old, not-trade\n"
+           "  --front-heartbeat MS      send \"1000\" to every client this often (default 0: never)\n"
+           "  --allow-non-loopback      allow a listen address other than loopback\n"
+           "  --verbose                 log connections and ignored lines to stderr\n"
+           "  --help                    show this text\n"
+           "Prints \"listening trade tcp://HOST:PORT\" once listening; runs until SIGINT or SIGTERM.\n";
+}
+
+bool parseSimCommandLine(const std::vector<std::string>& args, SimOptions& options,
+                         std::string& error) {
+    options.trade.listen.host = "127.0.0.1";
+    options.trade.listen.port = kDefaultTradePort;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = arg + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--verbose") {
+            options.verbose = true;
+        } else if (arg == "--allow-non-loopback") {
+            options.trade.listen.allowNonLoopback = true;
+        } else if (arg == "--trade") {
+            if (!value(v)) return false;
+            auto address = parseFrontAddress(v);
+            if (!address) {
+                error = "bad trade front address '" + v + "' (want tcp://HOST:PORT)";
+                return false;
+            }
+            options.trade.listen.host = address->host;
+            options.trade.listen.port = address->port;
+        } else if (arg == "--md") {
+            error = "the market-data front is not available in this build";
+            return false;
+        } else if (arg == "--key") {
+            if (!value(v)) return false;
+            if (!isFieldSafe(v)) {
+                error = "--key must not contain '|', CR or LF";
+                return false;
+            }
+            options.trade.versionAnswer.keyText = v;
+        } else if (arg == "--query-interval") {
+            if (!value(v)) return false;
+            long ms = 0;
+            if (!v.empty() && !parseNumber(v, 0, 2147483647L, ms)) {
+                error = "--query-interval wants milliseconds";
+                return false;
+            }
+            options.trade.versionAnswer.queryInterval = v;
+        } else if (arg == "--rate-limits") {
+            if (!value(v)) return false;
+            if (!parseRateLimits(v, options.trade.versionAnswer)) {
+                error = "--rate-limits wants four numbers Q,O,QW,OW";
+                return false;
+            }
+        } else if (arg == "--check") {
+            if (!value(v)) return false;
+            if (!parseCheck(v, options.trade.versionReply)) {
+                error = "unknown --check mode '" + v + "'";
+                return false;
+            }
+        } else if (arg == "--front-heartbeat") {
+            if (!value(v)) return false;
+            long ms = 0;
+            if (!parseNumber(v, 0, 86400000L, ms)) {
+                error = "--front-heartbeat wants milliseconds";
+                return false;
+            }
+            options.trade.frontHeartbeat = std::chrono::milliseconds(ms);
+        } else {
+            error = "unknown option '" + arg + "'";
+            return false;
+        }
+    }
+    if (!options.trade.listen.allowNonLoopback && !isLoopbackHost(options.trade.listen.host)) {
+        error = "refusing non-loopback address " + options.trade.listen.host +
+                " (use --allow-non-loopback)";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace talvo::sim

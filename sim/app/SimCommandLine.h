@@ -1,0 +1,25 @@
+// The command line of talvo-front-sim: which fronts to run where, and the answers to give.
+// Pure parsing, any thread; the program (sim/main) acts on the result.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "sim/trade/TradeFrontConfig.h"
+
+namespace talvo::sim {
+
+struct SimOptions {
+    TradeFrontConfig trade;  // listen address defaults to tcp://127.0.0.1:17001
+    bool help = false;
+    bool verbose = false;
+};
+
+constexpr unsigned short kDefaultTradePort = 17001;
+
+// args excludes the program name. False with a one-line reason on a bad command line.
+bool parseSimCommandLine(const std::vector<std::string>& args, SimOptions& options,
+                         std::string& error);
+const char* simUsage();
+
+}  // namespace talvo::sim

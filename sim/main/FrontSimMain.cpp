@@ -1,0 +1,49 @@
+// talvo-front-sim: runs the simulated trade front until SIGINT or SIGTERM.
+// The signals are blocked before any thread starts and taken with sigwait on the main thread,
+// so the io thread never sees them.
+#include <pthread.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "sim/app/SimCommandLine.h"
+#include "sim/net/SimLog.h"
+#include "sim/trade/TradeFront.h"
+
+int main(int argc, char** argv) {
+    using namespace talvo::sim;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    SimOptions options;
+    std::string error;
+    if (!parseSimCommandLine(args, options, error)) {
+        std::fprintf(stderr, "talvo-front-sim: %s\n%s", error.c_str(), simUsage());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(simUsage(), stdout);
+        return 0;
+    }
+    setSimLogEnabled(options.verbose);
+
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    TradeFront trade(options.trade);
+    if (trade.start() != 0) {
+        std::fprintf(stderr, "talvo-front-sim: %s\n", trade.lastError().c_str());
+        return 1;
+    }
+    std::printf("listening trade %s\n", trade.url().c_str());
+    std::fflush(stdout);
+
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    trade.stop();
+    return 0;
+}

@@ -1,0 +1,68 @@
+// The simulated trade front (see TradeFront.h).
+#include "sim/trade/TradeFront.h"
+
+#include "sim/net/FrontSession.h"
+#include "sim/net/LineFields.h"
+#include "sim/net/SimLog.h"
+#include "sim/trade/TradeHandlers.h"
+
+namespace talvo::sim {
+
+TradeFront::TradeFront(TradeFrontConfig config)
+    : LineServer("trade", config.listen),
+      config_(config),
+      venue_(config.firstSessionNumber) {
+    registerTradeHandlers(builtIn_, *this);
+}
+
+TradeFront::~TradeFront() { stop(); }
+
+TradeFrontConfig TradeFront::config() const {
+    std::lock_guard<std::mutex> lock(configMutex_);
+    return config_;
+}
+
+void TradeFront::updateConfig(const std::function<void(TradeFrontConfig&)>& change) {
+    std::lock_guard<std::mutex> lock(configMutex_);
+    ListenConfig listen = config_.listen;
+    change(config_);
+    config_.listen = listen;
+}
+
+void TradeFront::setVersionCheckReply(VersionCheckReply reply) {
+    updateConfig([reply](TradeFrontConfig& c) { c.versionReply = reply; });
+}
+
+void TradeFront::setHandler(int code, LineHandler handler) {
+    runOnIoThread([this, code, &handler] {
+        overrides_.set(code, handler);
+        overridden_[code] = true;
+    });
+}
+
+void TradeFront::clearHandler(int code) {
+    runOnIoThread([this, code] {
+        overrides_.set(code, nullptr);
+        overridden_.erase(code);
+    });
+}
+
+void TradeFront::onLine(FrontSession& session, const LineFields& fields) {
+    auto code = fields.code();
+    if (code && overridden_.count(*code) != 0) {
+        overrides_.dispatch(session, fields);  // an empty override leaves the line unanswered
+        return;
+    }
+    if (!builtIn_.dispatch(session, fields)) {
+        std::string head(fields.line().substr(0, 64));
+        simLog("trade session %llu: ignored line \"%s\"",
+               static_cast<unsigned long long>(session.id()), head.c_str());
+    }
+}
+
+void TradeFront::onSessionOpened(FrontSession& session) {
+    auto period = config().frontHeartbeat;
+    if (period.count() > 0) session.startHeartbeat(period);
+}
+
+}  // namespace talvo::sim

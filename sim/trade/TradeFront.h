@@ -1,0 +1,48 @@
+// The simulated trade front: a LineServer that answers the trade protocol through a
+// code-to-handler table filled in one place (TradeHandlers.cpp). Per-session state lives in
+// FrontSession, state shared by sessions in VenueState. Tests may change the answers while it
+// runs (updateConfig, setVersionCheckReply) and put their own handler in front of a built-in
+// one (setHandler). Any thread may call the public methods.
+#pragma once
+
+#include <functional>
+#include <mutex>
+
+#include "sim/net/LineDispatcher.h"
+#include "sim/net/LineServer.h"
+#include "sim/trade/TradeFrontConfig.h"
+#include "sim/trade/VenueState.h"
+
+namespace talvo::sim {
+
+class TradeFront : public LineServer {
+public:
+    explicit TradeFront(TradeFrontConfig config = {});
+    ~TradeFront() override;
+
+    TradeFrontConfig config() const;
+    // Changes the answers from now on (the listen settings are fixed once constructed).
+    void updateConfig(const std::function<void(TradeFrontConfig&)>& change);
+    void setVersionCheckReply(VersionCheckReply reply);
+
+    VenueState& venue() { return venue_; }
+
+    // A test's handler for a code, used instead of the built-in one; an empty handler makes the
+    // code unanswered. clearHandler() gives the code back to the built-in handler.
+    void setHandler(int code, LineHandler handler);
+    void clearHandler(int code);
+
+protected:
+    void onLine(FrontSession& session, const LineFields& fields) override;
+    void onSessionOpened(FrontSession& session) override;
+
+private:
+    mutable std::mutex configMutex_;
+    TradeFrontConfig config_;
+    VenueState venue_;
+    LineDispatcher builtIn_;                    // filled at construction, then read-only
+    LineDispatcher overrides_;                  // io thread
+    std::unordered_map<int, bool> overridden_;  // io thread: code -> has a test's handler
+};
+
+}  // namespace talvo::sim

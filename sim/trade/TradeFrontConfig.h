@@ -1,0 +1,43 @@
+// Settings of the simulated trade front: where it listens and every value it answers with.
+// Plain data; a TradeFront keeps a copy that tests may change while it runs (updateConfig).
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "sim/net/ListenConfig.h"
+
+namespace talvo::sim {
+
+// How the front answers a version check.
+enum class VersionCheckReply {
+    Pass,           // the configured answer as it is
+    NoAnswer,       // say nothing (the client's check times out)
+    ApiTooOld,      // minimum API version 16: the client's version is refused
+    FrontTooOld,    // front version "14.9": the client refuses the front
+    NotTradeFront,  // front kind "FRONT_MD"
+};
+
+// The fields of the version-check answer, in line order after the code.
+struct VersionCheckAnswer {
+    std::string frontKind = "FRONT_TRADE";
+    std::string keyText = "TalvoSimFrontKey";  // the password-cipher key (16 characters)
+    int queryCountLimit = 0;                   // 0: no limit
+    int orderCountLimit = 0;                   // 0: no limit
+    long queryWindowMs = 0;
+    long orderWindowMs = 0;
+    int minApiVersion = 15;               // 16 or more refuses the client's API
+    std::string frontVersion = "15.4";    // "major.minor"; major 14 or less is refused
+    std::string queryInterval = "985";    // milliseconds; empty keeps the client's own
+};
+
+struct TradeFrontConfig {
+    ListenConfig listen;
+    VersionCheckAnswer versionAnswer;
+    VersionCheckReply versionReply = VersionCheckReply::Pass;
+    bool answerHeartbeat = true;                  // "1000" is answered with "1000"
+    std::chrono::milliseconds frontHeartbeat{0};  // above 0: the front sends "1000" this often
+    long firstSessionNumber = 1001;               // the venue's first session number
+};
+
+}  // namespace talvo::sim

@@ -1,0 +1,12 @@
+// The single registration point of the trade front's handlers (see TradeHandlers.h).
+#include "sim/trade/TradeHandlers.h"
+
+namespace talvo::sim {
+
+void registerTradeHandlers(LineDispatcher& table, TradeFront& front) {
+    registerHeartbeatHandler(table, front);
+    registerVersionCheckHandler(table, front);
+    registerSessionEndHandler(table, front);
+}
+
+}  // namespace talvo::sim

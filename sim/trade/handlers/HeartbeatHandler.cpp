@@ -1,0 +1,16 @@
+// Heartbeat (1000): answered with "1000" unless the front is told to stay silent.
+#include "sim/net/FrontSession.h"
+#include "sim/net/LineDispatcher.h"
+#include "sim/trade/TradeCodes.h"
+#include "sim/trade/TradeFront.h"
+#include "sim/trade/TradeHandlers.h"
+
+namespace talvo::sim {
+
+void registerHeartbeatHandler(LineDispatcher& table, TradeFront& front) {
+    table.set(trade_code::kHeartbeat, [&front](FrontSession& session, const LineFields&) {
+        if (front.config().answerHeartbeat) session.sendLine("1000");
+    });
+}
+
+}  // namespace talvo::sim

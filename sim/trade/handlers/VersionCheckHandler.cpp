@@ -1,0 +1,67 @@
+// Version check (1002): remembers what the client announced and answers with the front's kind,
+// the cipher key, the four rate limits, the minimum API version, the front version and the
+// query interval, or with a chosen refusal, or not at all.
+#include <string>
+
+#include "sim/net/FrontSession.h"
+#include "sim/net/LineDispatcher.h"
+#include "sim/net/LineFields.h"
+#include "sim/net/SimLog.h"
+#include "sim/trade/TradeCodes.h"
+#include "sim/trade/TradeFront.h"
+#include "sim/trade/TradeHandlers.h"
+
+namespace talvo::sim {
+
+std::string versionCheckAnswerLine(const VersionCheckAnswer& configured, VersionCheckReply reply) {
+    VersionCheckAnswer answer = configured;
+    switch (reply) {
+        case VersionCheckReply::NoAnswer:
+            return {};
+        case VersionCheckReply::ApiTooOld:
+            answer.minApiVersion = 16;
+            break;
+        case VersionCheckReply::FrontTooOld:
+            answer.frontVersion = "14.9";
+            break;
+        case VersionCheckReply::NotTradeFront:
+            answer.frontKind = "FRONT_MD";
+            break;
+        case VersionCheckReply::Pass:
+            break;
+    }
+    std::string line = std::to_string(trade_code::kVersionCheck);
+    for (const std::string& field :
+         {answer.frontKind, answer.keyText, std::to_string(answer.queryCountLimit),
+          std::to_string(answer.orderCountLimit), std::to_string(answer.queryWindowMs),
+          std::to_string(answer.orderWindowMs), std::to_string(answer.minApiVersion),
+          answer.frontVersion, answer.queryInterval}) {
+        line += '|';
+        line += field;
+    }
+    return line;
+}
+
+void registerVersionCheckHandler(LineDispatcher& table, TradeFront& front) {
+    table.set(trade_code::kVersionCheck, [&front](FrontSession& session, const LineFields& f) {
+        // 1002|API version|language|client kind|session number|reserved
+        ClientHello hello;
+        hello.received = true;
+        hello.apiVersion = f.text(1);
+        hello.language = static_cast<int>(f.number(2));
+        hello.clientKind = f.text(3);
+        hello.sessionNumber = f.number(4, -1);
+        session.setHello(hello);
+
+        TradeFrontConfig config = front.config();
+        std::string answer = versionCheckAnswerLine(config.versionAnswer, config.versionReply);
+        if (answer.empty()) {
+            simLog("trade session %llu: version check left unanswered",
+                   static_cast<unsigned long long>(session.id()));
+            return;
+        }
+        session.sendLine(answer);
+    });
+}
+
+}  // namespace talvo::sim
