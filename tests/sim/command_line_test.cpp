@@ -1,0 +1,182 @@
+// talvo-front-sim's command line and the program itself: parsing, front addresses, the
+// loopback rule, and a real run that listens on a free port and stops on SIGTERM.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "sim/app/SimCommandLine.h"
+#include "sim/net/FrontAddress.h"
+#include "sim/testing/LineClient.h"
+
+namespace talvo::sim {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(FrontAddress, ParsesOnlyTcpHostPort) {
+    struct Case {
+        const char* text;
+        bool ok;
+        const char* host;
+        unsigned port;
+    };
+    const Case cases[] = {
+        {"tcp://127.0.0.1:17001", true, "127.0.0.1", 17001},
+        {"tcp://127.0.0.1:0", true, "127.0.0.1", 0},
+        {"tcp://localhost:65535", true, "localhost", 65535},
+        {"tcp://[::1]:7000", true, "::1", 7000},
+        {"tcp://127.0.0.1:65536", false, "", 0},
+        {"tcp://127.0.0.1:", false, "", 0},
+        {"tcp://127.0.0.1", false, "", 0},
+        {"tcp://:7000", false, "", 0},
+        {"udp://127.0.0.1:7000", false, "", 0},
+        {"tcp:/127.0.0.1:7000", false, "", 0},
+        {"tcp://127.0.0.1:70x0", false, "", 0},
+    };
+    for (const auto& c : cases) {
+        auto address = parseFrontAddress(c.text);
+        ASSERT_EQ(address.has_value(), c.ok) << c.text;
+        if (!c.ok) continue;
+        EXPECT_EQ(address->host, c.host) << c.text;
+        EXPECT_EQ(address->port, c.port) << c.text;
+    }
+    EXPECT_EQ(formatFrontAddress("::1", 7), "tcp://[::1]:7");
+}
+
+TEST(FrontAddress, LoopbackHosts) {
+    for (const char* host : {"127.0.0.1", "127.1.2.3", "::1", "localhost"}) {
+        EXPECT_TRUE(isLoopbackHost(host)) << host;
+    }
+    for (const char* host : {"0.0.0.0", "10.0.0.1", "::", "128.0.0.1", "example", ""}) {
+        EXPECT_FALSE(isLoopbackHost(host)) << host;
+    }
+}
+
+TEST(SimCommandLine, DefaultsAndOptions) {
+    SimOptions defaults;
+    std::string error;
+    ASSERT_TRUE(parseSimCommandLine({}, defaults, error)) << error;
+    EXPECT_EQ(defaults.trade.listen.host, "127.0.0.1");
+    EXPECT_EQ(defaults.trade.listen.port, 17001);
+
+    SimOptions o;
+    ASSERT_TRUE(parseSimCommandLine({"--trade", "tcp://127.0.0.1:0", "--key", "abc",
+                                     "--query-interval", "", "--rate-limits", "1,2,3000,4000",
+                                     "--check", "front-too-old", "--front-heartbeat", "5000",
+                                     "--verbose"},
+                                    o, error))
+        << error;
+    EXPECT_EQ(o.trade.listen.port, 0);
+    EXPECT_EQ(o.trade.versionAnswer.keyText, "abc");
+    EXPECT_EQ(o.trade.versionAnswer.queryInterval, "");
+    EXPECT_EQ(o.trade.versionAnswer.queryCountLimit, 1);
+    EXPECT_EQ(o.trade.versionAnswer.orderCountLimit, 2);
+    EXPECT_EQ(o.trade.versionAnswer.queryWindowMs, 3000);
+    EXPECT_EQ(o.trade.versionAnswer.orderWindowMs, 4000);
+    EXPECT_EQ(o.trade.versionReply, VersionCheckReply::FrontTooOld);
+    EXPECT_EQ(o.trade.frontHeartbeat, 5000ms);
+    EXPECT_TRUE(o.verbose);
+    EXPECT_FALSE(o.help);
+}
+
+TEST(SimCommandLine, RejectsBadInput) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--trade"},
+        {"--trade", "127.0.0.1:17001"},
+        {"--trade", "tcp://10.1.2.3:17001"},  // not loopback
+        {"--key", "a|b"},
+        {"--rate-limits", "1,2,3"},
+        {"--rate-limits", "1,2,3,4,5"},
+        {"--rate-limits", "1,-2,3,4"},
+        {"--check", "maybe"},
+        {"--query-interval", "soon"},
+        {"--md", "tcp://127.0.0.1:17002"},
+        {"--frobnicate"},
+    };
+    for (const auto& args : bad) {
+        SimOptions o;
+        std::string error;
+        EXPECT_FALSE(parseSimCommandLine(args, o, error)) << args[0];
+        EXPECT_FALSE(error.empty()) << args[0];
+    }
+    SimOptions wide;
+    std::string error;
+    EXPECT_TRUE(parseSimCommandLine({"--allow-non-loopback", "--trade", "tcp://0.0.0.0:1"}, wide,
+                                    error));
+}
+
+// Runs the program with args; returns its pid and a pipe from its stdout.
+pid_t spawnSim(const std::vector<std::string>& args, FILE** out) {
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[0]);
+        close(fds[1]);
+        std::vector<char*> argv;
+        std::string exe = TALVO_FRONT_SIM_EXE;
+        argv.push_back(exe.data());
+        std::vector<std::string> copy = args;
+        for (auto& a : copy) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(exe.c_str(), argv.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    *out = fdopen(fds[0], "r");
+    return pid;
+}
+
+int waitExit(pid_t pid) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST(FrontSimProgram, ListensOnAFreePortAnswersAndStopsOnSigterm) {
+    FILE* out = nullptr;
+    pid_t pid = spawnSim({"--trade", "tcp://127.0.0.1:0", "--key", "ProgramKey"}, &out);
+    ASSERT_GT(pid, 0);
+    char buffer[256] = {};
+    ASSERT_NE(fgets(buffer, sizeof buffer, out), nullptr);
+    std::string line(buffer);
+    const std::string prefix = "listening trade tcp://127.0.0.1:";
+    ASSERT_EQ(line.compare(0, prefix.size(), prefix), 0) << line;
+    int port = std::stoi(line.substr(prefix.size()));
+    ASSERT_GT(port, 0);
+
+    testing::LineClient client;
+    ASSERT_TRUE(client.connect(static_cast<std::uint16_t>(port)));
+    ASSERT_TRUE(client.sendLine("1002|15.15.4|1|cpp|-1|0"));
+    EXPECT_EQ(client.readLine(3s), "1002|FRONT_TRADE|ProgramKey|0|0|0|0|15|15.4|985");
+
+    kill(pid, SIGTERM);
+    EXPECT_EQ(waitExit(pid), 0);
+    EXPECT_NE(client.waitClosed(3s), testing::ReadResult::Timeout);
+    fclose(out);
+}
+
+TEST(FrontSimProgram, HelpAndBadArguments) {
+    FILE* out = nullptr;
+    pid_t pid = spawnSim({"--help"}, &out);
+    ASSERT_GT(pid, 0);
+    char buffer[256] = {};
+    ASSERT_NE(fgets(buffer, sizeof buffer, out), nullptr);
+    EXPECT_EQ(std::string(buffer).rfind("usage: talvo-front-sim", 0), 0u);
+    EXPECT_EQ(waitExit(pid), 0);
+    fclose(out);
+
+    pid = spawnSim({"--bogus"}, &out);
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(waitExit(pid), 2);
+    fclose(out);
+}
+
+}  // namespace
+}  // namespace talvo::sim
