@@ -1,0 +1,91 @@
+// The state of one market-data instance, shared by the interface operations, the receive,
+// dispatch and heartbeat tasks: front connection, mode, flags, the data queue with its buffer
+// block, the subscription filter, the thread pool and the instance log. Owned by TALVOMdAPIEx
+// (created by its constructor, destroyed by its destructor). Fields document their guard.
+#pragma once
+
+#include <apr_network_io.h>
+#include <apr_pools.h>
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <set>
+
+#include "mdapi/global/ByteArrayEx.h"
+#include "mdapi/global/EventWait.h"
+#include "mdapi/global/SpinLock.h"
+#include "public/threadpool/ArrayLockFreeQueue.h"
+#include "public/threadpool/MutexLock.h"
+#include "public/threadpool/ThreadPool.h"
+#include "trader/session/DataNode.h"
+
+namespace TALVOZEPHRAMDAPI {
+class TALVOMdAPIEx;
+class TALVOMdSpi;
+}  // namespace TALVOZEPHRAMDAPI
+
+namespace TALVOAPI {
+
+// Front modes, from the address scheme.
+enum MdMode { kModeTcp = 1, kModeUdp = 2, kModeUdpBroadcast = 3, kModeUdpMulticast = 4 };
+
+constexpr int kMdApiVersion = 15;
+constexpr uint32_t kDataQueueSlots = 32768;
+constexpr uint32_t kFreeNodeSlots = 2048;
+constexpr int kNodeBlockSize = 2048;
+
+class TALVOGlobal {
+ public:
+  TALVOGlobal();
+  ~TALVOGlobal();
+  TALVOGlobal(const TALVOGlobal&) = delete;
+  TALVOGlobal& operator=(const TALVOGlobal&) = delete;
+
+  // A buffer for a producer: from freeNodes, else (after ~20 ms of retries) from the heap.
+  data_node* get_ptr();
+  // Queues a buffer for the dispatch task and wakes it. False when the instance closed
+  // while the queue was full (the buffer was then disposed of).
+  bool push(data_node* node);
+  // Returns a processed buffer: zeroed, back to freeNodes, or deleted when from the heap.
+  void recycle(data_node* node);
+  // The key prepared from the accepted check answer (copied under its mutex).
+  void setSessionKey(const char* key);
+  void copySessionKey(char* out, size_t cap);
+  bool closing() const { return exitFlag.load(std::memory_order_acquire); }
+
+  char sessionKey[64];                 // guarded by keyMutex
+  std::mutex keyMutex;
+  std::atomic<int> mode{kModeTcp};
+  TALVOZEPHRAMDAPI::TALVOMdAPIEx* api = nullptr;
+  std::atomic<TALVOZEPHRAMDAPI::TALVOMdSpi*> spi{nullptr};
+  apr_pool_t* pool = nullptr;
+  apr_socket_t* socket = nullptr;           // instanceMutex
+  apr_socket_t* receivingSocket = nullptr;  // instanceMutex: the socket a live receive task reads
+  std::atomic<int> checkPassed{1};
+  std::atomic<int> connected{0};
+  EventWait connectWait;    // the check-connect answer arrived
+  EventWait heartbeatWait;  // a heartbeat answer or a disconnection line
+  EventWait queueWait;      // something was queued
+  char frontAddress[4097];  // instanceMutex
+  MutexLock instanceMutex;
+  std::atomic<bool> exitFlag{false};
+  int logLevel = 0;
+  std::atomic<int> loginCount{0};
+  const int checkConstant = -1;
+  char tradingDay[16];  // dispatch task writes
+  char localIP[32];
+  ArrayLockFreeQueue<data_node*> dataQueue{kDataQueueSlots};
+  ArrayLockFreeQueue<data_node*> freeNodes{kFreeNodeSlots};
+  data_node* nodeBlock = nullptr;
+  ThreadPool* threadPool = nullptr;
+  FILE* logFile = nullptr;
+  std::mutex logMutex;  // one whole line per MD_LOG
+  int subscribedExchanges = 0;                         // subscriptionLock (see the filter)
+  std::set<BYTEARRAYEx<256>> subscribedInstruments;  // subscriptionLock
+  SpinLock subscriptionLock;
+  bool dispatchPosted = false;   // instanceMutex: the dispatch task runs
+  bool heartbeatPosted = false;  // instanceMutex: the heartbeat task runs
+};
+
+}  // namespace TALVOAPI

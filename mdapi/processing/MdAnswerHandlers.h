@@ -1,0 +1,35 @@
+// The handlers of the md front's answer lines that the dispatch task calls with the line, its
+// length and its field count (field 0 is the code). They run on the dispatch task only and
+// raise the instance's callbacks on it.
+#pragma once
+
+#include <cstddef>
+
+namespace TALVOZEPHRAMDAPI {
+class TALVOMdSpi;
+}  // namespace TALVOZEPHRAMDAPI
+
+namespace TALVOAPI {
+
+class TALVOGlobal;
+
+// One line without its "\r\n", NUL-terminated at text[length].
+struct MdLine {
+  const char* text;
+  size_t length;
+  size_t fieldCount;  // fields cut at every "|", empty ones included
+};
+
+using MdSpi = TALVOZEPHRAMDAPI::TALVOMdSpi;
+
+void RspHeartbeat(TALVOGlobal* global, MdSpi* spi, const MdLine& line);     // 1000
+void RspCheckConnect(TALVOGlobal* global, MdSpi* spi, const MdLine& line);  // 1002
+void RspTradingDay(TALVOGlobal* global, MdSpi* spi, const MdLine& line);    // 1003
+void RtnDisconnected(TALVOGlobal* global, MdSpi* spi, const MdLine& line);  // 1008
+void RtnErrorMsg(TALVOGlobal* global, MdSpi* spi, const MdLine& line);      // 1028
+void RspUserLogin(TALVOGlobal* global, MdSpi* spi, const MdLine& line);     // 1055
+void RspUserLogout(TALVOGlobal* global, MdSpi* spi, const MdLine& line);    // 1056
+// Codes whose handling is not served yet (subscriptions, UDP port, combined data).
+void DropLine(TALVOGlobal* global, MdSpi* spi, const MdLine& line);
+
+}  // namespace TALVOAPI
