@@ -1,6 +1,7 @@
 // Conversion rules from one received field into a record member.
 // Pure inline functions, any thread; they run on the socket -> callback path.
-// A field's text must be followed by "|" or NUL (FieldScanner guarantees it).
+// Conversions stay inside the field, except the atof fallback for unusual
+// doubles, which relies on the "|" or NUL that follows every scanned field.
 #pragma once
 
 #include <cstddef>
