@@ -1,41 +1,11 @@
-// CTALVOTraderApiEx bodies. The instance has no session yet: nothing can be
-// connected, so Init, Join and every request report -1 (nothing sent), and the
-// settings calls keep nothing. Release deletes the object. Any thread may call
-// the requests; Release must not run concurrently with them.
+// Requests whose lines this library does not build yet: each reports -1
+// (nothing sent). Each moves to its family's file when it is built.
 #include "talvo/TALVOTraderApiEx.h"
 
 namespace {
-// Result of a request that sent nothing because the instance is not connected.
 constexpr int kNotSent = -1;
 }  // namespace
 
-CTALVOTraderApiEx::CTALVOTraderApiEx(const char* flowPath) : session_(nullptr), throttle_(nullptr) {
-  (void)flowPath;
-}
-
-// Nothing is created yet, so nothing is freed; session_ and throttle_ stay null.
-CTALVOTraderApiEx::~CTALVOTraderApiEx() = default;
-
-void CTALVOTraderApiEx::Release() { delete this; }
-
-int CTALVOTraderApiEx::Init(char* frontAddress, TALVOZEPHRAAPI::TALVOTraderSpi* spi) {
-  (void)frontAddress;
-  (void)spi;
-  return kNotSent;
-}
-
-int CTALVOTraderApiEx::Join() { return kNotSent; }
-
-void CTALVOTraderApiEx::SubscribePrivateTopic(TALVOZEPHRAAPI::TALVO_TE_RESUME_TYPE resumeType) {
-  (void)resumeType;
-}
-
-int CTALVOTraderApiEx::OpenApiLog(const char* logPath) {
-  (void)logPath;
-  return kNotSent;
-}
-int CTALVOTraderApiEx::ReqUserLogin(TALVOUserLoginField* /*req*/) { return kNotSent; }
-int CTALVOTraderApiEx::ReqUserLogout(TALVOUserLogoutField* /*req*/) { return kNotSent; }
 int CTALVOTraderApiEx::ReqInsertOrder(TALVOInsertOrderField* /*req*/) { return kNotSent; }
 int CTALVOTraderApiEx::ReqCancelOrder(TALVOCancelOrderField* /*req*/) { return kNotSent; }
 int CTALVOTraderApiEx::ReqQryPosition(TALVOPositionField* /*req*/) { return kNotSent; }
@@ -52,7 +22,6 @@ int CTALVOTraderApiEx::ReqBillConfirm(TALVOBillConfirmField* /*req*/) { return k
 int CTALVOTraderApiEx::ReqQryTradeCode(TALVOQryTradeCodeField* /*req*/) { return kNotSent; }
 int CTALVOTraderApiEx::ReqEquityComputMode() { return kNotSent; }
 int CTALVOTraderApiEx::ReqQryBill(TALVOQryBillField* /*req*/) { return kNotSent; }
-int CTALVOTraderApiEx::ReqTradingDay(TALVOTradingDayField* /*req*/) { return kNotSent; }
 int CTALVOTraderApiEx::ReqQryQuoteNotice(TALVOQryQuoteNoticeField* /*req*/) { return kNotSent; }
 int CTALVOTraderApiEx::ReqQuoteInsert(TALVOQuoteInsertField* /*req*/) { return kNotSent; }
 int CTALVOTraderApiEx::ReqQuoteCancel(TALVOCancelOrderField* /*req*/) { return kNotSent; }

@@ -1,0 +1,170 @@
+// Init, the version check and its refusals, heartbeats, connection loss,
+// reconnection and Release, against the simulated trade front.
+#include <chrono>
+#include <thread>
+
+#include "TraderFixture.h"
+#include "trader/session/CSessionHandle.h"
+
+using namespace std::chrono_literals;
+using talvo::sim::VersionCheckReply;
+using talvo::test::TraderFixture;
+
+extern int g_api_lan;
+
+namespace {
+
+class ConnectionTest : public TraderFixture {};
+
+TEST_F(ConnectionTest, InitConnectsSendsVersionCheckAndRaisesOnFrontConnected) {
+    auto mark = front_->received().mark();
+    ASSERT_EQ(init(url()), 0);
+    EXPECT_TRUE(spi_.waitFor("OnFrontConnected"));
+    auto check = front_->received().waitForCode(1002, 1s, mark);
+    ASSERT_TRUE(check);
+    EXPECT_EQ(check->text, "1002|15.15.4|1|cpp|-1|0");
+}
+
+TEST_F(ConnectionTest, FirstReachableFrontOfTheListIsUsed) {
+    // Port 1 on loopback refuses at once; an empty and a udp address are skipped.
+    std::string list = "tcp://127.0.0.1:1;;udp://127.0.0.1:7000;" + url();
+    ASSERT_EQ(init(list), 0);
+    EXPECT_TRUE(spi_.waitFor("OnFrontConnected"));
+    EXPECT_STREQ(api_->Session()->frontAddress, list.c_str());
+}
+
+TEST_F(ConnectionTest, ListsWithoutUsableTcpFrontFail) {
+    EXPECT_EQ(init("udp://127.0.0.1:7000"), -1);
+    EXPECT_EQ(init(""), -1);
+    EXPECT_EQ(init("tcp://127.0.0.1:1"), -1);
+    std::string copy = url();
+    EXPECT_EQ(api_->Init(copy.data(), nullptr), -1);
+}
+
+TEST_F(ConnectionTest, InitWhileConnectedReturnsAtOnceAndSendsNothing) {
+    connect();
+    auto mark = front_->received().mark();
+    EXPECT_EQ(init(url()), 0);
+    EXPECT_FALSE(front_->received().waitForCode(1002, 300ms, mark));
+}
+
+struct RefusalCase {
+    VersionCheckReply reply;
+    const char* expected;
+};
+
+class VersionRefusalTest : public TraderFixture,
+                           public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(VersionRefusalTest, RefusedCheckRaisesOnRtnErrorMsgAndInitFails) {
+    front_->setVersionCheckReply(GetParam().reply);
+    EXPECT_EQ(init(url()), -1);
+    auto e = spi_.waitFor("OnRtnErrorMsg");
+    ASSERT_TRUE(e);
+    EXPECT_NE(e->find(GetParam().expected), std::string::npos) << *e;
+    EXPECT_FALSE(spi_.waitFor("OnFrontConnected", 200ms));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, VersionRefusalTest,
+    ::testing::Values(
+        RefusalCase{VersionCheckReply::NotTradeFront,
+                    "err=-16 req=0 session=0 acc= local=0 zph=0 msg=Try to connect to md front using trade api"},
+        RefusalCase{VersionCheckReply::ApiTooOld,
+                    "err=-14 req=0 session=0 acc= local=0 zph=0 msg=The API version is too low, please upgrade v15"},
+        RefusalCase{VersionCheckReply::FrontTooOld, "err=-15 "}));
+
+TEST_F(ConnectionTest, FrontVersionWithoutMajorIsTooOld) {
+    front_->updateConfig([](talvo::sim::TradeFrontConfig& c) { c.versionAnswer.frontVersion = ".5"; });
+    EXPECT_EQ(init(url()), -1);
+    EXPECT_TRUE(spi_.waitFor("OnRtnErrorMsg err=-15"));
+    EXPECT_EQ(api_->Session()->frontMajor.load(), 0);
+}
+
+TEST_F(ConnectionTest, VersionCheckAnswerSetsLimitsAndQueryInterval) {
+    front_->updateConfig([](talvo::sim::TradeFrontConfig& c) {
+        c.versionAnswer.queryCountLimit = 7;
+        c.versionAnswer.orderCountLimit = 5;
+        c.versionAnswer.queryWindowMs = 2000000;
+        c.versionAnswer.orderWindowMs = 1000000;
+        c.versionAnswer.frontVersion = "15.7";
+        c.versionAnswer.queryInterval = "500";
+    });
+    connect();
+    auto* s = api_->Session();
+    EXPECT_EQ(s->frontMajor.load(), 15);
+    EXPECT_EQ(s->frontMinor.load(), 7);
+    EXPECT_EQ(s->queryInterval.load(), 500);
+}
+
+TEST_F(ConnectionTest, SilentFrontTimesOutAfterFiveSeconds) {
+    front_->setVersionCheckReply(VersionCheckReply::NoAnswer);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(init(url()), -1);
+    auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, 4900ms);
+    EXPECT_LT(waited, 7s);
+}
+
+TEST_F(ConnectionTest, ResetIsReportedAndTheMonitorReconnects) {
+    connect();
+    size_t from = spi_.count();
+    ASSERT_TRUE(front_->waitForSessions(1, 1s));
+    front_->resetAll();
+    EXPECT_TRUE(spi_.waitFor("OnFrontDisconnected 4097", 2s, from));
+    EXPECT_TRUE(spi_.waitFor("OnFrontConnected", 8s, from));
+    EXPECT_EQ(api_->Session()->connectState.load(), TALVOAPI::kConnected);
+}
+
+TEST_F(ConnectionTest, DisconnectLineWithoutReasonGivesMinusOne) {
+    connect();
+    front_->sendLine(*front_->newestSession(), "1008");
+    EXPECT_TRUE(spi_.waitFor("OnFrontDisconnected -1"));
+}
+
+TEST_F(ConnectionTest, SessionEndFromFrontClearsSessionNumber) {
+    connect();
+    api_->Session()->sessionID = 77;
+    front_->sendLine(*front_->newestSession(), "1009");
+    front_->sendLine(*front_->newestSession(), "1028|1|2|acc|-9|0|0|x||err");
+    ASSERT_TRUE(spi_.waitFor("OnRtnErrorMsg"));
+    EXPECT_EQ(api_->Session()->sessionID.load(), -1);
+}
+
+TEST_F(ConnectionTest, ReleaseSendsSessionEndAndRaisesNothingMore) {
+    connect();
+    api_->Session()->sessionID = 77;
+    auto mark = front_->received().mark();
+    auto id = *front_->newestSession();
+    size_t before = spi_.count();
+    release();
+    auto end = front_->received().waitForCode(1009, 1s, mark);
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->text, "1009|77||");
+    front_->sendLine(id, "1028|1|2|acc|-9|0|0|x||err");
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(spi_.count(), before);
+}
+
+TEST_F(ConnectionTest, EveryCallbackRunsOnOneThread) {
+    connect();
+    auto id = *front_->newestSession();
+    for (int i = 0; i < 20; ++i) front_->sendLine(id, "1028|" + std::to_string(i) + "|0|a|-1|0|0|m|i|err");
+    ASSERT_TRUE(spi_.waitFor("OnRtnErrorMsg err=-1 req=19"));
+    auto threads = spi_.threads();
+    for (auto t : threads) EXPECT_EQ(t, threads.front());
+    auto events = spi_.events();
+    // Arrival order is kept.
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_NE(events[1 + i].find("req=" + std::to_string(i) + " "), std::string::npos);
+    }
+}
+
+TEST_F(ConnectionTest, FrontHeartbeatIsAnsweredByNothingButWakesTheMonitor) {
+    connect();
+    auto mark = front_->received().mark();
+    front_->sendLine(*front_->newestSession(), "1000");
+    EXPECT_FALSE(front_->received().waitForCode(1000, 300ms, mark));
+}
+
+}  // namespace

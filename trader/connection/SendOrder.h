@@ -1,0 +1,19 @@
+// The send routine every request uses, and the SIGPIPE guard applied after a
+// failed send. Any thread; sends are serialised by the session mutex.
+#pragma once
+
+#include <cstddef>
+
+namespace TALVOAPI {
+
+class CSessionHandle;
+
+// 0 when every byte was written, -1 otherwise (not connected, socket error,
+// shutting down).
+int send_order(CSessionHandle& session, const char* line, size_t length);
+
+// Sets SIGPIPE to ignored and reports the previous disposition through the
+// shared logger; `place` tells which caller it was.
+void ignoreSigpipe(int place);
+
+}  // namespace TALVOAPI

@@ -1,0 +1,115 @@
+// The receive task and the dispatcher with every message handler of the trader
+// library. run() reads the front socket into event-queue nodes on a pool thread;
+// runIn() and the handlers run only on the callback thread (CCallBackTask
+// derives from this class and dispatches through these members).
+#pragma once
+
+#include <apr_network_io.h>
+
+#include "public/threadpool/ThreadPool.h"
+#include "trader/session/DataNode.h"
+
+namespace TALVOZEPHRAAPI {
+class TALVOTraderSpi;
+}
+
+namespace TALVOAPI {
+
+class CSessionHandle;
+
+class CRecvTask : public CAbstractTask {
+public:
+    // `socket` is the connection this receive task reads; `generation` tells it
+    // apart from a later connection's task.
+    CRecvTask(CSessionHandle* session, apr_socket_t* socket, unsigned generation);
+    ~CRecvTask() override = default;
+
+    void run(void* arg) override;
+
+    // Dispatches one line (NUL-terminated, without "\r\n") to its handler.
+    void runIn(char* line, int length);
+
+protected:
+    CSessionHandle* session_;
+    TALVOZEPHRAAPI::TALVOTraderSpi* spi_ = nullptr;  // callback object of the current dispatch
+
+private:
+    void connectionLost(data_node* held, apr_status_t rv);
+    bool replaced() const;
+
+    apr_socket_t* socket_;
+    unsigned generation_;
+
+public:
+    // --- handlers, one per message code ---
+    // connection, heartbeat and errors
+    void RtnHeartBeat(char* line, int len);
+    void RtnCheckConnect(char* line, int len);
+    void RtnDisFrontConnected(char* line, int len);
+    void RtnFrontDisconnInfo(char* line, int len);
+    void RtnErrorMsg(char* line, int len);
+    // login
+    void RspUserLogin(char* line, int len);
+    void RspUserLogout(char* line, int len);
+    void RtnTradingDay(char* line, int len);
+    // orders and returns
+    void RspInsertOrder(char* line, int len);
+    void RspCancelOrder(char* line, int len);
+    void RspStripCancelOrder(char* line, int len);
+    void RtnOrder(char* line, int len);
+    void RtnMatchedInfo(char* line, int len);
+    void RtnCancelOrder(char* line, int len);
+    void RtnErrCancelOrder(char* line, int len);
+    // quotes and quote requests
+    void RtnForQuoteRsp(char* line, int len);
+    void RtnQuoteInsertOrder(char* line, int len);
+    void RtnQuoteCancelOrder(char* line, int len);
+    void RtnQuoteMatchedInfo(char* line, int len);
+    void RtnErrQuoteCancel(char* line, int len);
+    void RtnForQuote(char* line, int len);
+    void RspQuoteInsertOrder(char* line, int len);
+    void RspQuoteCancelOrder(char* line, int len);
+    void RspAskingOrder(char* line, int len);
+    // condition orders
+    void RtnPricesTrigger(char* line, int len);
+    void RtnExtOrderInfo(char* line, int len);
+    void RspExtInsertOrder(char* line, int len);
+    void RspExtCancelOrder(char* line, int len);
+    void RspQryPricesTrigger(char* line, int len);
+    void RspQryMatchTrigger(char* line, int len);
+    void RspQryProfitLoss(char* line, int len);
+    void RspQryArbitrage(char* line, int len);
+    // queries
+    void RspConfirmProductInfo(char* line, int len);
+    void RspQryExchangeStatus(char* line, int len);
+    void RtnExchangeStatus(char* line, int len);
+    void RspQryMktData(char* line, int len);
+    void RspCustomerCapital(char* line, int len);
+    void RspQryPosition(char* line, int len);
+    void RspQryOrderInfo(char* line, int len);
+    void RspQryMatchInfo(char* line, int len);
+    void RspQrySpecifyInstrument(char* line, int len);
+    void RspArbitrageInstrument(char* line, int len);
+    void RspQryExchangeInstrument(char* line, int len);
+    void RspQryExchangeRate(char* line, int len);
+    void ReqQryPositionDetail(char* line, int len);
+    void RspResetPassword(char* line, int len);
+    void RspQryTradingNotice(char* line, int len);
+    void RtnTradingNotice(char* line, int len);
+    void RspQryTradeCode(char* line, int len);
+    void RspFloatProfitLoss(char* line, int len);
+    void RspBillConfirm(char* line, int len);
+    void RspQryBill(char* line, int len);
+    void RspQryBillConfirm(char* line, int len);
+    void RspQryQuoteOrderInfo(char* line, int len);
+    void RspQryQuoteNotice(char* line, int len);
+    void RspQryForQuote(char* line, int len);
+    // bank-futures transfers
+    void RspTransferMoneyByFuture(char* line, int len);
+    void RspQryTransferBank(char* line, int len);
+    void RspQryTransferSerial(char* line, int len);
+    void RtnTransferMoneyByFuture(char* line, int len);
+    void RtnRepealFromFutureToBankByBank(char* line, int len);
+};
+
+}  // namespace TALVOAPI
