@@ -130,13 +130,12 @@ struct LineServer::Impl final : ConnectionOwner {
     }
 
     void connectionLine(FrontSession& session, std::string_view line, bool crlf) override {
-        ReceivedLine received = log.add(session.id(), line, crlf);
         std::function<void(const ReceivedLine&)> watch;
         {
             std::lock_guard<std::mutex> lock(mutex);
             watch = observer;
         }
-        if (watch) watch(received);
+        log.add(session.id(), line, crlf, watch);
         LineFields fields(line);
         self.onLine(session, fields);
     }

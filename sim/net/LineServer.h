@@ -73,7 +73,8 @@ public:
     // What the clients sent.
     ReceivedLog& received();
     const ReceivedLog& received() const;
-    // Called on the io thread for every received line, before the front answers it.
+    // Called on the io thread for every received line, before the front answers it and before
+    // the line shows in received() (so a test that waited for a line knows it was observed).
     void setLineObserver(std::function<void(const ReceivedLine&)> observer);
 
 protected:

@@ -7,7 +7,8 @@
 
 namespace talvo::sim {
 
-ReceivedLine ReceivedLog::add(SessionId session, std::string_view text, bool crlf) {
+ReceivedLine ReceivedLog::add(SessionId session, std::string_view text, bool crlf,
+                              const Observer& observer) {
     ReceivedLine line;
     line.session = session;
     line.code = lineCode(text);
@@ -16,7 +17,12 @@ ReceivedLine ReceivedLog::add(SessionId session, std::string_view text, bool crl
     {
         std::lock_guard<std::mutex> lock(mutex_);
         line.seq = nextSeq_++;
+    }
+    if (observer) observer(line);  // outside the lock: it may read the log
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
         lines_.push_back(line);
+        publishedSeq_ = line.seq + 1;
         while (lines_.size() > capacity_) lines_.pop_front();
     }
     changed_.notify_all();
@@ -70,7 +76,7 @@ std::optional<ReceivedLine> ReceivedLog::waitFor(const Predicate& predicate,
         // Only lines that arrived since the last look need checking.
         auto found = findLocked(predicate, searchedTo);
         if (found) return found;
-        searchedTo = std::max(searchedTo, nextSeq_);
+        searchedTo = std::max(searchedTo, publishedSeq_);
         if (changed_.wait_until(lock, deadline) == std::cv_status::timeout) {
             return findLocked(predicate, searchedTo);
         }

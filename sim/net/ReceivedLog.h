@@ -33,7 +33,11 @@ public:
 
     explicit ReceivedLog(size_t capacity = 100000) : capacity_(capacity) {}
 
-    ReceivedLine add(SessionId session, std::string_view text, bool crlf);
+    using Observer = std::function<void(const ReceivedLine&)>;
+    // Records a line (one writer at a time: the front's io thread). The observer, if any, sees
+    // the line before waiters can: whoever waited for a line knows the observer has run.
+    ReceivedLine add(SessionId session, std::string_view text, bool crlf,
+                     const Observer& observer = nullptr);
 
     // The sequence number the next line will get: take it before acting, then wait from it.
     std::uint64_t mark() const;
@@ -62,7 +66,8 @@ private:
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     std::deque<ReceivedLine> lines_;
-    std::uint64_t nextSeq_ = 0;
+    std::uint64_t nextSeq_ = 0;       // the next seq to hand out
+    std::uint64_t publishedSeq_ = 0;  // every line below this seq is in lines_ (or dropped)
 };
 
 }  // namespace talvo::sim

@@ -38,12 +38,15 @@ void SessionConnection::readMore() {
             }
             return;
         }
+        const auto droppedBefore = self->reader_.droppedLines();
         self->reader_.feed(self->buffer_.data(), n, [&](std::string_view line, bool crlf) {
             self->session_->noteLine();
             self->owner_.connectionLine(*self->session_, line, crlf);
         });
-        if (self->reader_.droppedLines() != 0) {
+        if (self->reader_.droppedLines() != droppedBefore) {
             self->session_->noteDropped(self->reader_.droppedLines());
+            simLog("session %llu: dropped an over-long line",
+                   static_cast<unsigned long long>(self->session_->id()));
         }
         if (self->state_ != State::Closed) self->readMore();
     });

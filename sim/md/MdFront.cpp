@@ -1,0 +1,93 @@
+// The simulated md front (see MdFront.h).
+#include "sim/md/MdFront.h"
+
+#include "sim/md/MdHandlers.h"
+#include "sim/net/FrontSession.h"
+#include "sim/net/LineFields.h"
+#include "sim/net/SimLog.h"
+
+namespace talvo::sim {
+
+MdFront::MdFront(MdFrontConfig config)
+    : LineServer("md", config.listen), config_(config), feed_(config.feed) {
+    registerMdHandlers(builtIn_, *this);
+    const auto period = config.feed.period;
+    if (period.count() > 0) feedThread_ = std::thread([this, period] { feedLoop(period); });
+}
+
+MdFront::~MdFront() {
+    {
+        std::lock_guard<std::mutex> lock(feedMutex_);
+        stopping_ = true;
+    }
+    feedStop_.notify_all();
+    if (feedThread_.joinable()) feedThread_.join();
+    stop();
+}
+
+MdFrontConfig MdFront::config() const {
+    std::lock_guard<std::mutex> lock(configMutex_);
+    return config_;
+}
+
+void MdFront::updateConfig(const std::function<void(MdFrontConfig&)>& change) {
+    std::lock_guard<std::mutex> lock(configMutex_);
+    const ListenConfig listen = config_.listen;
+    const MdFeedConfig feed = config_.feed;
+    change(config_);
+    config_.listen = listen;
+    config_.feed = feed;
+}
+
+void MdFront::setHandler(int code, LineHandler handler) {
+    runOnIoThread([this, code, &handler] {
+        overrides_.set(code, handler);
+        overridden_[code] = true;
+    });
+}
+
+void MdFront::clearHandler(int code) {
+    runOnIoThread([this, code] {
+        overrides_.set(code, nullptr);
+        overridden_.erase(code);
+    });
+}
+
+void MdFront::onLine(FrontSession& session, const LineFields& fields) {
+    auto code = fields.code();
+    if (code && overridden_.count(*code) != 0) {
+        overrides_.dispatch(session, fields);
+        return;
+    }
+    if (!builtIn_.dispatch(session, fields)) {
+        std::string head(fields.line().substr(0, 64));
+        simLog("md session %llu: ignored line \"%s\"",
+               static_cast<unsigned long long>(session.id()), head.c_str());
+    }
+}
+
+size_t MdFront::publishOnce() {
+    std::vector<std::string> lines;
+    {
+        std::lock_guard<std::mutex> lock(feedMutex_);
+        feed_.nextRound(config().tradingDay, lines);
+    }
+    size_t sent = 0;
+    for (const SessionInfo& info : sessions()) {
+        if (info.account.empty()) continue;  // only logged-in sessions get market data
+        for (const std::string& line : lines) sent += sendLine(info.id, line) ? 1 : 0;
+    }
+    published_ += sent;
+    return sent;
+}
+
+void MdFront::feedLoop(std::chrono::milliseconds period) {
+    std::unique_lock<std::mutex> lock(feedMutex_);
+    while (!feedStop_.wait_for(lock, period, [this] { return stopping_; })) {
+        lock.unlock();
+        publishOnce();
+        lock.lock();
+    }
+}
+
+}  // namespace talvo::sim

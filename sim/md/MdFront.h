@@ -1,0 +1,61 @@
+// The simulated md front: a LineServer that answers check-connect (1002), login (1055), logout
+// (1056), trading day (1003) and heartbeats (1000) through a code-to-handler table filled in
+// MdHandlers.cpp, and publishes 1015 snapshots of every instrument to logged-in sessions from
+// its feed (on its own feed thread when a period is set, or on demand). Public methods may be
+// called from any thread; handlers run on the io thread.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+#include "sim/md/MdFeed.h"
+#include "sim/md/MdFrontConfig.h"
+#include "sim/net/LineDispatcher.h"
+#include "sim/net/LineServer.h"
+
+namespace talvo::sim {
+
+class MdFront : public LineServer {
+public:
+    explicit MdFront(MdFrontConfig config = {});
+    ~MdFront() override;
+
+    MdFrontConfig config() const;
+    // Changes the answers from now on (the listen settings and the feed are fixed).
+    void updateConfig(const std::function<void(MdFrontConfig&)>& change);
+
+    // A test's handler for a code, used instead of the built-in one; an empty handler leaves
+    // the code unanswered. clearHandler() gives the code back to the built-in handler.
+    void setHandler(int code, LineHandler handler);
+    void clearHandler(int code);
+
+    // Publishes one round of snapshots to every logged-in session; returns the lines sent.
+    size_t publishOnce();
+    std::uint64_t publishedLines() const { return published_.load(); }
+
+protected:
+    void onLine(FrontSession& session, const LineFields& fields) override;
+
+private:
+    void feedLoop(std::chrono::milliseconds period);
+
+    mutable std::mutex configMutex_;
+    MdFrontConfig config_;
+    LineDispatcher builtIn_;                    // filled at construction, then read-only
+    LineDispatcher overrides_;                  // io thread
+    std::unordered_map<int, bool> overridden_;  // io thread
+    std::mutex feedMutex_;                      // the feed and the feed thread's stop flag
+    std::condition_variable feedStop_;
+    bool stopping_ = false;
+    MdFeed feed_;
+    std::thread feedThread_;
+    std::atomic<std::uint64_t> published_{0};
+};
+
+}  // namespace talvo::sim

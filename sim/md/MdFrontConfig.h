@@ -1,0 +1,45 @@
+// Settings of the simulated md front: where it listens, how it answers the check, login and
+// logout, and its market-data feed. Plain data; an MdFront keeps a copy that tests may change
+// while it runs (updateConfig).
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "sim/net/ListenConfig.h"
+
+namespace talvo::sim {
+
+// How the front answers a check-connect request.
+enum class MdCheckReply {
+    Pass,         // "MD", lowest API 15, front version 15
+    NoAnswer,     // say nothing (the client's check times out)
+    NotMdFront,   // front kind "TRADE"
+    ApiTooOld,    // lowest API version 16
+    FrontTooOld,  // front version 14
+};
+
+// The feed: a seeded random walk per instrument, published to logged-in sessions.
+struct MdFeedConfig {
+    std::vector<std::string> instruments{"ag2412", "cu2501", "IF2412"};
+    std::string exchange = "SHFE";
+    double startPrice = 5000.0;
+    double tick = 1.0;                       // each step moves the price by -1, 0 or +1 tick
+    unsigned seed = 20261214;
+    std::chrono::milliseconds period{0};     // a round of snapshots this often; 0: only on demand
+};
+
+struct MdFrontConfig {
+    ListenConfig listen;
+    MdCheckReply checkReply = MdCheckReply::Pass;
+    std::string keyText = "TalvoSimMdKey016";
+    std::string tradingDay = "20261214";
+    bool announceTradingDay = true;  // "1003|day" after a passing check
+    bool answerHeartbeat = true;     // "1000" is answered with "1000"
+    int loginResult = 0;             // 0 accepts; otherwise the refusal code of 1055
+    int logoutResult = 0;            // 0 accepts; otherwise the refusal code of 1056
+    MdFeedConfig feed;
+};
+
+}  // namespace talvo::sim

@@ -1,0 +1,18 @@
+// The md front's message handlers, registered in one place. Handlers run on the io thread.
+#pragma once
+
+#include <string>
+
+#include "sim/md/MdFrontConfig.h"
+
+namespace talvo::sim {
+
+class LineDispatcher;
+class MdFront;
+
+void registerMdHandlers(LineDispatcher& table, MdFront& front);
+
+// The check-connect answer line (without "\r\n"); empty for NoAnswer.
+std::string mdCheckAnswerLine(const MdFrontConfig& config);
+
+}  // namespace talvo::sim
