@@ -99,6 +99,8 @@ void CRecvTask::connectionLost(data_node* held, apr_status_t rv) {
     }
     if (held == nullptr) held = s.takeFreeNode();
     // Only the loss of the current connection is reported; a replaced one is not.
+    // The login ends with the connection; cleared before the program hears of the loss.
+    if (current) s.loginCount = 0;
     if (current && !s.isStopping()) {
         s.connectState = kNotConnected;
         held->clear();
@@ -109,7 +111,6 @@ void CRecvTask::connectionLost(data_node* held, apr_status_t rv) {
     } else {
         s.recycle(held);
     }
-    if (current) s.loginCount = 0;
 }
 
 }  // namespace TALVOAPI

@@ -1,0 +1,103 @@
+// Line reassembly of the callback task: lines split across received buffers,
+// generated single-line nodes, over-long lines and NUL bytes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RecordingSpi.h"
+#include "trader/session/CSessionHandle.h"
+#include "trader/tasks/CCallBackTask.h"
+
+namespace {
+
+using talvo::test::RecordingSpi;
+using TALVOAPI::CCallBackTask;
+using TALVOAPI::CSessionHandle;
+
+class ReassemblyTest : public ::testing::Test {
+protected:
+    void SetUp() override { session_.spi = &spi_; }
+    void TearDown() override { session_.spi = nullptr; }
+
+    void feed(const std::string& bytes) {
+        std::vector<char> buf(bytes.begin(), bytes.end());
+        buf.push_back('\0');
+        task_.consumeRaw(buf.data(), bytes.size());
+    }
+    std::vector<std::string> events() { return spi_.events(); }
+
+    RecordingSpi spi_;
+    CSessionHandle session_;
+    CCallBackTask task_{&session_};
+};
+
+const char kLogin[] = "1051|7|000000000123|0|100|77|a|b|c|d|e|X";
+const char kError[] = "1028|3|77|acc|-9|1|2|bad|IF1509|err";
+
+TEST_F(ReassemblyTest, LineSplitAcrossTwoBuffersIsDispatchedWhole) {
+    feed(std::string("1000\r\n") + std::string(kLogin, 2));
+    EXPECT_TRUE(events().empty());
+    feed(std::string(kLogin + 2) + "\r\n");
+    ASSERT_EQ(events().size(), 1u);
+    EXPECT_EQ(events()[0].rfind("OnRspUserLogin req=7 acc=000000000123 result=0 session=77 localID=100 ext=X", 0), 0u)
+        << events()[0];
+}
+
+TEST_F(ReassemblyTest, EveryLineFedOneByteAtATimeArrivesIntact) {
+    std::string stream = std::string(kError) + "\r\n" + kLogin + "\r\n" + kError + "\r\n";
+    for (char c : stream) feed(std::string(1, c));
+    auto e = events();
+    ASSERT_EQ(e.size(), 3u);
+    EXPECT_EQ(e[0], e[2]);
+    EXPECT_EQ(e[0], "OnRtnErrorMsg err=-9 req=3 session=77 acc=acc local=1 zph=2 msg=bad inst=IF1509");
+}
+
+TEST_F(ReassemblyTest, CarriageReturnAndLineFeedInDifferentBuffers) {
+    feed(std::string(kError) + "\r");
+    feed("\n");
+    EXPECT_EQ(events().size(), 1u);
+}
+
+TEST_F(ReassemblyTest, OverlongLineIsDroppedWholeAndTheNextLineSurvives) {
+    // A line longer than the carry is never handed on spliced from pieces.
+    std::string longLine = "1028|1|0|acc|-5|0|0|" + std::string(3000, 'x') + "|i|err";
+    feed(longLine.substr(0, 2000));
+    feed(longLine.substr(2000, 900));
+    feed(longLine.substr(2900) + "\r\n" + kError + "\r\n");
+    auto e = events();
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_NE(e[0].find("req=3 "), std::string::npos);
+}
+
+TEST_F(ReassemblyTest, SingleLineNodeDoesNotDisturbTheCarry) {
+    feed(std::string(kError).substr(0, 10));
+    TALVOAPI::data_node* node = CSessionHandle::getNewDataObj();
+    std::snprintf(node->buffer, sizeof node->buffer, "%s\r\n", kLogin);
+    node->length = std::strlen(node->buffer);
+    session_.push(node);
+    TALVOAPI::data_node* popped = nullptr;
+    ASSERT_TRUE(session_.popEvent(popped));
+    ASSERT_EQ(popped, node);
+    // The callback task dispatches single-line nodes without touching the carry.
+    task_.runIn(popped->buffer, static_cast<int>(std::strlen(kLogin)));
+    session_.recycle(popped);
+    feed(std::string(kError).substr(10) + "\r\n");
+    auto e = events();
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_EQ(e[0].rfind("OnRspUserLogin", 0), 0u);
+    EXPECT_EQ(e[1].rfind("OnRtnErrorMsg err=-9", 0), 0u);
+}
+
+TEST_F(ReassemblyTest, UnknownCodesAndEmptyLinesAreIgnored) {
+    feed("\r\n\r\n99999|x\r\nabc\r\n-5|\r\n");
+    EXPECT_TRUE(events().empty());
+}
+
+TEST_F(ReassemblyTest, NothingIsDispatchedWithoutCallbackObject) {
+    session_.spi = nullptr;
+    feed(std::string(kError) + "\r\n");
+    EXPECT_TRUE(events().empty());
+}
+
+}  // namespace
