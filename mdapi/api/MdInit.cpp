@@ -83,11 +83,18 @@ int TALVOMdAPIEx::Init(char* frontAddress, TALVOMdSpi* spi) {
     }
     if (entry.scheme == "udpm") {
       g->mode.store(kModeUdpMulticast);
+      // The local interface follows a comma, after the group or after the port.
+      std::string local;
       const size_t comma = entry.host.find(',');
       if (comma != std::string::npos) {
-        std::memset(g->localIP, 0, sizeof g->localIP);
-        std::strncpy(g->localIP, entry.host.c_str() + comma + 1, sizeof g->localIP - 1);
+        local = entry.host.substr(comma + 1);
         entry.host.resize(comma);
+      } else if (entry.portText.find(',') != std::string::npos) {
+        local = entry.portText.substr(entry.portText.find(',') + 1);
+      }
+      if (!local.empty()) {
+        std::memset(g->localIP, 0, sizeof g->localIP);
+        std::strncpy(g->localIP, local.c_str(), sizeof g->localIP - 1);
       }
       if (!MulticastGroupInRange(entry.host)) {
         OnApiError(g, -5, "Invalid multicast ip address", -1);

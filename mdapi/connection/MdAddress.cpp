@@ -9,14 +9,16 @@ namespace TALVOAPI {
 
 bool ParseMdAddress(const std::string& entry, MdAddressEntry& out) {
   const size_t colon = entry.find(':');
-  if (colon == std::string::npos || entry.size() < colon + 1 + 3) return false;
-  const size_t hostStart = colon + 1 + 3;
+  // The ":" and the two characters after it ("//") are passed over unchecked.
+  if (colon == std::string::npos || entry.size() < colon + 3) return false;
+  const size_t hostStart = colon + 3;
   const size_t second = entry.find(':', hostStart);
   if (second == std::string::npos) return false;
   out.scheme = entry.substr(0, colon);
   for (char& c : out.scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   out.host = entry.substr(hostStart, second - hostStart);
-  out.port = std::atoi(entry.c_str() + second + 1);
+  out.portText = entry.substr(second + 1);
+  out.port = std::atoi(out.portText.c_str());
   return out.port != 0;
 }
 

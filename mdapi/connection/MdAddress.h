@@ -11,11 +11,12 @@ struct MdAddressEntry {
   std::string scheme;  // lower case
   std::string host;
   int port = 0;
+  std::string portText;  // the text after the second ":" ("5000", "5000,10.0.0.5")
 };
 
-// False when the entry is unusable: no ":", fewer than three characters after it, no second
-// ":", or a port that evaluates to 0. The three characters after the first ":" are skipped
-// unchecked (normally "//").
+// False when the entry is unusable: no ":", fewer than two characters after it, no second
+// ":", or a port that evaluates to 0. The first ":" and the two characters after it are
+// skipped unchecked (normally "://").
 bool ParseMdAddress(const std::string& entry, MdAddressEntry& out);
 
 // One entry of a front list (a library type, so the vector's code stays unexported).
