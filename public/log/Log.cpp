@@ -13,29 +13,29 @@ namespace TALVOAPI {
 LOG_CONF_ITEM g_log_conf;
 
 void FormatLogStamp(long long usec, char* out) {
-  apr_time_exp_t t;
-  apr_time_exp_lt(&t, static_cast<apr_time_t>(usec));
-  char tmp[64];
-  snprintf(tmp, sizeof tmp, "%04d/%02d/%02d %02d:%02d:%02d:%06d", t.tm_year + 1900,
-           t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, t.tm_usec);
-  // Always exactly 26 characters, whatever the year.
-  memcpy(out, tmp, kLogStampLen - 1);
-  out[kLogStampLen - 1] = '\0';
+    apr_time_exp_t t;
+    apr_time_exp_lt(&t, static_cast<apr_time_t>(usec));
+    char tmp[64];
+    snprintf(tmp, sizeof tmp, "%04d/%02d/%02d %02d:%02d:%02d:%06d", t.tm_year + 1900, t.tm_mon + 1,
+             t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, t.tm_usec);
+    // Always exactly 26 characters, whatever the year.
+    memcpy(out, tmp, kLogStampLen - 1);
+    out[kLogStampLen - 1] = '\0';
 }
 
 void LOG(int level, const char* f, ...) {
-  if (level <= g_log_conf.min_level.load(std::memory_order_relaxed)) return;
-  __PRINT out = g_log_conf.out_func.load(std::memory_order_acquire);
-  if (out == nullptr || f == nullptr) return;
-  char buf[kLogLineSize];
-  FormatLogStamp(apr_time_now(), buf);
-  buf[kLogStampLen - 1] = ' ';
-  // Leave room for the "\r\n" that out1 and out2 append in place, and the terminator.
-  va_list ap;
-  va_start(ap, f);
-  vsnprintf(buf + kLogStampLen, kLogLineSize - kLogStampLen - 2, f, ap);
-  va_end(ap);
-  out(buf);
+    if (level <= g_log_conf.min_level.load(std::memory_order_relaxed)) return;
+    __PRINT out = g_log_conf.out_func.load(std::memory_order_acquire);
+    if (out == nullptr || f == nullptr) return;
+    char buf[kLogLineSize];
+    FormatLogStamp(apr_time_now(), buf);
+    buf[kLogStampLen - 1] = ' ';
+    // Leave room for the "\r\n" that out1 and out2 append in place, and the terminator.
+    va_list ap;
+    va_start(ap, f);
+    vsnprintf(buf + kLogStampLen, kLogLineSize - kLogStampLen - 2, f, ap);
+    va_end(ap);
+    out(buf);
 }
 
 void out0(char* line) { fprintf(stdout, "%s\r\n", line); }
@@ -45,23 +45,25 @@ void out1(char* line) { strcat(line, "\r\n"); }
 void out3(char* /*line*/) {}
 
 void outx(char* line) {
-  out2(line);
-  out3(line);
+    out2(line);
+    out3(line);
 }
 
 bool set_log_out_conf(int min_level, int out_func) {
-  g_log_conf.min_level.store(min_level, std::memory_order_relaxed);
-  static const __PRINT kOutputs[] = {out0, out1, out2, outx};
-  if (out_func < 0 || out_func > 3) return false;
-  g_log_conf.out_func.store(kOutputs[out_func], std::memory_order_release);
-  return true;
+    g_log_conf.min_level.store(min_level, std::memory_order_relaxed);
+    static const __PRINT kOutputs[] = {out0, out1, out2, outx};
+    if (out_func < 0 || out_func > 3) return false;
+    g_log_conf.out_func.store(kOutputs[out_func], std::memory_order_release);
+    return true;
 }
 
 void set_log_out_func(int min_level, void (*func)(char*)) {
-  g_log_conf.min_level.store(min_level, std::memory_order_relaxed);
-  g_log_conf.out_func.store(func, std::memory_order_release);
+    g_log_conf.min_level.store(min_level, std::memory_order_relaxed);
+    g_log_conf.out_func.store(func, std::memory_order_release);
 }
 
-void set_log_level(int minLevel) { g_log_conf.min_level.store(minLevel, std::memory_order_relaxed); }
+void set_log_level(int minLevel) {
+    g_log_conf.min_level.store(minLevel, std::memory_order_relaxed);
+}
 
 }  // namespace TALVOAPI

@@ -18,8 +18,8 @@ constexpr int kLogLineSize = 4096;
 constexpr int kLogStampLen = 27;
 
 struct LOG_CONF_ITEM {
-  std::atomic<__PRINT> out_func{nullptr};
-  std::atomic<int> min_level{0};  // a line is written only if its level is greater
+    std::atomic<__PRINT> out_func{nullptr};
+    std::atomic<int> min_level{0};  // a line is written only if its level is greater
 };
 
 // One per library (hidden symbol): each shared library has its own channel.

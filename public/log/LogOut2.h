@@ -10,9 +10,9 @@ namespace TALVOAPI {
 constexpr int kOut2Open = 0xF0;
 
 typedef struct {
-  char log_path[512];
-  FILE* pf;
-  int create_flag;  // kOut2Open while a file is open
+    char log_path[512];
+    FILE* pf;
+    int create_flag;  // kOut2Open while a file is open
 } OUT2_HANDLE;
 
 // The backup name for an existing log file at path: path without its last four characters

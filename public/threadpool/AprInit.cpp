@@ -6,9 +6,9 @@
 namespace TALVOAPI {
 
 bool EnsureAprInitialized() {
-  // A function-local static is initialised exactly once even when threads race here.
-  static const bool ready = (apr_initialize() == APR_SUCCESS);
-  return ready;
+    // A function-local static is initialised exactly once even when threads race here.
+    static const bool ready = (apr_initialize() == APR_SUCCESS);
+    return ready;
 }
 
 }  // namespace TALVOAPI

@@ -60,90 +60,90 @@ namespace TALVOAPI {
 // (they yield) but never readers of entries committed before it.
 template <typename T>
 class ArrayLockFreeQueue {
-  static_assert(std::is_trivially_copyable<T>::value, "ring entries are copied bitwise");
-  static_assert(std::atomic<T>::is_always_lock_free, "ring entries must fit a lock-free atomic");
+    static_assert(std::is_trivially_copyable<T>::value, "ring entries are copied bitwise");
+    static_assert(std::atomic<T>::is_always_lock_free, "ring entries must fit a lock-free atomic");
 
- public:
-  // maxSize slots, maxSize - 1 usable; sizes below 2 are raised to 2.
-  explicit ArrayLockFreeQueue(uint32_t maxSize)
-      : maxSize_(maxSize < 2 ? 2 : maxSize),
-        mask_((maxSize_ & (maxSize_ - 1)) == 0 ? maxSize_ - 1 : 0),
-        theQue_(new std::atomic<T>[maxSize_]) {
-    for (uint32_t i = 0; i < maxSize_; ++i) theQue_[i].store(T(), std::memory_order_relaxed);
-  }
-
-  ArrayLockFreeQueue(const ArrayLockFreeQueue&) = delete;
-  ArrayLockFreeQueue& operator=(const ArrayLockFreeQueue&) = delete;
-
-  // False when the ring is full.
-  bool push(const T& x) {
-    uint64_t w;
-    for (;;) {
-      const uint64_t r = readIndex_.v.load(std::memory_order_acquire);
-      w = writeIndex_.v.load(std::memory_order_relaxed);
-      if (w - r >= maxSize_ - 1) return false;
-      if (writeIndex_.v.compare_exchange_weak(w, w + 1, std::memory_order_relaxed,
-                                              std::memory_order_relaxed)) {
-        break;
-      }
+  public:
+    // maxSize slots, maxSize - 1 usable; sizes below 2 are raised to 2.
+    explicit ArrayLockFreeQueue(uint32_t maxSize)
+        : maxSize_(maxSize < 2 ? 2 : maxSize),
+          mask_((maxSize_ & (maxSize_ - 1)) == 0 ? maxSize_ - 1 : 0),
+          theQue_(new std::atomic<T>[maxSize_]) {
+        for (uint32_t i = 0; i < maxSize_; ++i) theQue_[i].store(T(), std::memory_order_relaxed);
     }
-    theQue_[countToIndex(w)].store(x, std::memory_order_relaxed);
-    uint64_t expected = w;
-    while (!maxReadIndex_.v.compare_exchange_weak(expected, w + 1, std::memory_order_release,
-                                                  std::memory_order_relaxed)) {
-      expected = w;
-      sched_yield();
-    }
-    return true;
-  }
 
-  // False when the ring is empty.
-  bool pop(T& x) {
-    for (;;) {
-      uint64_t r = readIndex_.v.load(std::memory_order_acquire);
-      const uint64_t m = maxReadIndex_.v.load(std::memory_order_acquire);
-      if (r >= m) return false;
-      const T value = theQue_[countToIndex(r)].load(std::memory_order_relaxed);
-      if (readIndex_.v.compare_exchange_strong(r, r + 1, std::memory_order_release,
-                                               std::memory_order_relaxed)) {
-        x = value;
+    ArrayLockFreeQueue(const ArrayLockFreeQueue&) = delete;
+    ArrayLockFreeQueue& operator=(const ArrayLockFreeQueue&) = delete;
+
+    // False when the ring is full.
+    bool push(const T& x) {
+        uint64_t w;
+        for (;;) {
+            const uint64_t r = readIndex_.v.load(std::memory_order_acquire);
+            w = writeIndex_.v.load(std::memory_order_relaxed);
+            if (w - r >= maxSize_ - 1) return false;
+            if (writeIndex_.v.compare_exchange_weak(w, w + 1, std::memory_order_relaxed,
+                                                    std::memory_order_relaxed)) {
+                break;
+            }
+        }
+        theQue_[countToIndex(w)].store(x, std::memory_order_relaxed);
+        uint64_t expected = w;
+        while (!maxReadIndex_.v.compare_exchange_weak(expected, w + 1, std::memory_order_release,
+                                                      std::memory_order_relaxed)) {
+            expected = w;
+            sched_yield();
+        }
         return true;
-      }
-      sched_yield();
     }
-  }
 
-  // Entries reserved and not yet taken (a snapshot; may be stale under concurrency).
-  uint32_t size() const {
-    const uint64_t r = readIndex_.v.load(std::memory_order_acquire);
-    const uint64_t w = writeIndex_.v.load(std::memory_order_acquire);
-    return w > r ? static_cast<uint32_t>(w - r) : 0;
-  }
+    // False when the ring is empty.
+    bool pop(T& x) {
+        for (;;) {
+            uint64_t r = readIndex_.v.load(std::memory_order_acquire);
+            const uint64_t m = maxReadIndex_.v.load(std::memory_order_acquire);
+            if (r >= m) return false;
+            const T value = theQue_[countToIndex(r)].load(std::memory_order_relaxed);
+            if (readIndex_.v.compare_exchange_strong(r, r + 1, std::memory_order_release,
+                                                     std::memory_order_relaxed)) {
+                x = value;
+                return true;
+            }
+            sched_yield();
+        }
+    }
 
-  // True when no committed entry is waiting.
-  bool isEmpty() const {
-    const uint64_t r = readIndex_.v.load(std::memory_order_acquire);
-    return r >= maxReadIndex_.v.load(std::memory_order_acquire);
-  }
+    // Entries reserved and not yet taken (a snapshot; may be stale under concurrency).
+    uint32_t size() const {
+        const uint64_t r = readIndex_.v.load(std::memory_order_acquire);
+        const uint64_t w = writeIndex_.v.load(std::memory_order_acquire);
+        return w > r ? static_cast<uint32_t>(w - r) : 0;
+    }
 
-  uint32_t capacity() const { return maxSize_ - 1; }
-  uint32_t slots() const { return maxSize_; }
+    // True when no committed entry is waiting.
+    bool isEmpty() const {
+        const uint64_t r = readIndex_.v.load(std::memory_order_acquire);
+        return r >= maxReadIndex_.v.load(std::memory_order_acquire);
+    }
 
- private:
-  struct alignas(64) Counter {
-    std::atomic<uint64_t> v{0};
-  };
+    uint32_t capacity() const { return maxSize_ - 1; }
+    uint32_t slots() const { return maxSize_; }
 
-  size_t countToIndex(uint64_t n) const {
-    return static_cast<size_t>(mask_ != 0 ? (n & mask_) : (n % maxSize_));
-  }
+  private:
+    struct alignas(64) Counter {
+        std::atomic<uint64_t> v{0};
+    };
 
-  const uint32_t maxSize_;
-  const uint32_t mask_;
-  std::unique_ptr<std::atomic<T>[]> theQue_;
-  Counter readIndex_;
-  Counter writeIndex_;
-  Counter maxReadIndex_;
+    size_t countToIndex(uint64_t n) const {
+        return static_cast<size_t>(mask_ != 0 ? (n & mask_) : (n % maxSize_));
+    }
+
+    const uint32_t maxSize_;
+    const uint32_t mask_;
+    std::unique_ptr<std::atomic<T>[]> theQue_;
+    Counter readIndex_;
+    Counter writeIndex_;
+    Counter maxReadIndex_;
 };
 
 }  // namespace TALVOAPI

@@ -12,42 +12,42 @@ class ThreadPoolManager;
 
 // Built once per worker and passed to every run() that worker makes.
 typedef struct tagTaskArgs {
-  int thrNum;   // the worker's serial number
-  void* arg1;   // what the pool's info hook returned (0 without a hook)
-  void* arg2;   // what the object hook returned for 1021 (null without a hook)
-  void* arg3;   // what the object hook returned for 1022 (null without a hook)
+    int thrNum;  // the worker's serial number
+    void* arg1;  // what the pool's info hook returned (0 without a hook)
+    void* arg2;  // what the object hook returned for 1021 (null without a hook)
+    void* arg3;  // what the object hook returned for 1022 (null without a hook)
 } TaskArgs;
 
 class CAbstractTask {
- public:
-  CAbstractTask() : pThrPool_(nullptr), pManager_(nullptr), bAutoDelete_(true), m_d0_(0.0) {}
-  virtual ~CAbstractTask() {}
+  public:
+    CAbstractTask() : pThrPool_(nullptr), pManager_(nullptr), bAutoDelete_(true), m_d0_(0.0) {}
+    virtual ~CAbstractTask() {}
 
-  // arg points to the worker's TaskArgs.
-  virtual void run(void* arg) = 0;
-  // Hands the task a buffer, an opaque channel and two integers; the default ignores them.
-  virtual void setData(const char* data, size_t len, void* channel, int i1, int i2) {
-    (void)data;
-    (void)len;
-    (void)channel;
-    (void)i1;
-    (void)i2;
-  }
+    // arg points to the worker's TaskArgs.
+    virtual void run(void* arg) = 0;
+    // Hands the task a buffer, an opaque channel and two integers; the default ignores them.
+    virtual void setData(const char* data, size_t len, void* channel, int i1, int i2) {
+        (void)data;
+        (void)len;
+        (void)channel;
+        (void)i1;
+        (void)i2;
+    }
 
-  void setAutoDelete(bool autoDelete) { bAutoDelete_ = autoDelete; }
-  bool isAutoDelete() const { return bAutoDelete_; }
-  void setHandler(ThreadPool* pool, ThreadPoolManager* manager) {
-    pThrPool_ = pool;
-    pManager_ = manager;
-  }
-  ThreadPoolManager* getManager() const { return pManager_; }
-  ThreadPool* getPool() const { return pThrPool_; }
+    void setAutoDelete(bool autoDelete) { bAutoDelete_ = autoDelete; }
+    bool isAutoDelete() const { return bAutoDelete_; }
+    void setHandler(ThreadPool* pool, ThreadPoolManager* manager) {
+        pThrPool_ = pool;
+        pManager_ = manager;
+    }
+    ThreadPoolManager* getManager() const { return pManager_; }
+    ThreadPool* getPool() const { return pThrPool_; }
 
- protected:
-  ThreadPool* pThrPool_;
-  ThreadPoolManager* pManager_;
-  bool bAutoDelete_;
-  double m_d0_;
+  protected:
+    ThreadPool* pThrPool_;
+    ThreadPoolManager* pManager_;
+    bool bAutoDelete_;
+    double m_d0_;
 };
 
 }  // namespace TALVOAPI

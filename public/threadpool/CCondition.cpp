@@ -6,52 +6,52 @@ namespace TALVOAPI {
 CCondition::CCondition() { init(); }
 
 CCondition::CCondition(apr_pool_t* mp) {
-  init();
-  create(mp);
+    init();
+    create(mp);
 }
 
 CCondition::~CCondition() { destroy(); }
 
 apr_status_t CCondition::create(apr_pool_t* /*mp*/) {
-  if (m_bCreated) return 1;
-  pthread_mutexattr_t attr;
-  pthread_mutexattr_init(&attr);
-  pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_ADAPTIVE_NP);
-  pthread_mutex_init(&m_mutex, &attr);
-  pthread_mutexattr_destroy(&attr);
-  pthread_cond_init(&m_cond, nullptr);
-  m_bCreated = 1;
-  return 0;
+    if (m_bCreated) return 1;
+    pthread_mutexattr_t attr;
+    pthread_mutexattr_init(&attr);
+    pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_ADAPTIVE_NP);
+    pthread_mutex_init(&m_mutex, &attr);
+    pthread_mutexattr_destroy(&attr);
+    pthread_cond_init(&m_cond, nullptr);
+    m_bCreated = 1;
+    return 0;
 }
 
 void CCondition::destroy() {
-  if (!m_bCreated) return;
-  pthread_cond_broadcast(&m_cond);
-  pthread_cond_destroy(&m_cond);
-  pthread_mutex_destroy(&m_mutex);
-  m_bCreated = 0;
+    if (!m_bCreated) return;
+    pthread_cond_broadcast(&m_cond);
+    pthread_cond_destroy(&m_cond);
+    pthread_mutex_destroy(&m_mutex);
+    m_bCreated = 0;
 }
 
 int CCondition::wait() {
-  pthread_mutex_lock(&m_mutex);
-  int rc = pthread_cond_wait(&m_cond, &m_mutex);
-  pthread_mutex_unlock(&m_mutex);
-  return rc;
+    pthread_mutex_lock(&m_mutex);
+    int rc = pthread_cond_wait(&m_cond, &m_mutex);
+    pthread_mutex_unlock(&m_mutex);
+    return rc;
 }
 
 int CCondition::await(apr_interval_time_t timeout) {
-  apr_time_t deadline = apr_time_now() + timeout;
-  timespec abstime;
-  abstime.tv_sec = static_cast<time_t>(deadline / 1000000);
-  abstime.tv_nsec = static_cast<long>((deadline % 1000000) * 1000);
-  return await(&abstime);
+    apr_time_t deadline = apr_time_now() + timeout;
+    timespec abstime;
+    abstime.tv_sec = static_cast<time_t>(deadline / 1000000);
+    abstime.tv_nsec = static_cast<long>((deadline % 1000000) * 1000);
+    return await(&abstime);
 }
 
 int CCondition::await(timespec* abstime) {
-  pthread_mutex_lock(&m_mutex);
-  int rc = pthread_cond_timedwait(&m_cond, &m_mutex, abstime);
-  pthread_mutex_unlock(&m_mutex);
-  return rc;
+    pthread_mutex_lock(&m_mutex);
+    int rc = pthread_cond_timedwait(&m_cond, &m_mutex, abstime);
+    pthread_mutex_unlock(&m_mutex);
+    return rc;
 }
 
 int CCondition::wait_locked() { return pthread_cond_wait(&m_cond, &m_mutex); }

@@ -11,26 +11,26 @@
 namespace TALVOAPI {
 
 class ThreadPoolManager {
- public:
-  explicit ThreadPoolManager(uint32_t slots = 1024) : freeTasks_(slots) {}
-  ~ThreadPoolManager() {
-    CAbstractTask* task = nullptr;
-    while (freeTasks_.pop(task)) delete task;
-  }
+  public:
+    explicit ThreadPoolManager(uint32_t slots = 1024) : freeTasks_(slots) {}
+    ~ThreadPoolManager() {
+        CAbstractTask* task = nullptr;
+        while (freeTasks_.pop(task)) delete task;
+    }
 
-  ThreadPoolManager(const ThreadPoolManager&) = delete;
-  ThreadPoolManager& operator=(const ThreadPoolManager&) = delete;
+    ThreadPoolManager(const ThreadPoolManager&) = delete;
+    ThreadPoolManager& operator=(const ThreadPoolManager&) = delete;
 
-  // False when the ring is full; the caller then disposes of the task.
-  bool putFreeTask(CAbstractTask* task) { return freeTasks_.push(task); }
-  // Null when no task is waiting.
-  CAbstractTask* getFreeTask() {
-    CAbstractTask* task = nullptr;
-    return freeTasks_.pop(task) ? task : nullptr;
-  }
+    // False when the ring is full; the caller then disposes of the task.
+    bool putFreeTask(CAbstractTask* task) { return freeTasks_.push(task); }
+    // Null when no task is waiting.
+    CAbstractTask* getFreeTask() {
+        CAbstractTask* task = nullptr;
+        return freeTasks_.pop(task) ? task : nullptr;
+    }
 
- private:
-  ArrayLockFreeQueue<CAbstractTask*> freeTasks_;
+  private:
+    ArrayLockFreeQueue<CAbstractTask*> freeTasks_;
 };
 
 }  // namespace TALVOAPI
