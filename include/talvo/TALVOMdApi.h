@@ -61,6 +61,7 @@ class TALVO_EXPORT TALVOMdApi {
   virtual int Init(char* frontAddress, TALVOMdSpi* spi) = 0;
   // Stops the threads and frees the instance. Must not be called from a callback.
   virtual void Release() = 0;
+  // Subscriptions are not served by this version: each returns -1 and sends nothing.
   virtual int SubscribeMarketData(char** instrumentIDs, int count, int requestID) = 0;
   virtual int UnSubscribeMarketData(char** instrumentIDs, int count, int requestID) = 0;
   virtual int SubscribeForQuoteRsp(char** instrumentIDs, int count, int requestID) = 0;

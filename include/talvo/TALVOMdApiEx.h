@@ -33,8 +33,7 @@ class TALVO_EXPORT TALVOMdAPIEx : public TALVOMdApi {
   int ReqUserLogout(TALVOUserLogoutField* req) override;
   int ReqTradingDay(TALVOTradingDayField* req) override;
 
-  // Combined instrument "ASP leg1&leg2[&leg3]": 0 or -1 (send result), -2 when
-  // the combination is not valid.
+  // Combined instrument "ASP leg1&leg2[&leg3]". Not served by this version: -1, nothing sent.
   int SubscribeCustomMktData(char* combined, int requestID);
   int UnSubscribeCustomMktData(char* combined, int requestID);
   // Sends the check-connect request of kind ("MD") on socket and waits up to 5 s
