@@ -194,7 +194,8 @@ int TraderInit(CSessionHandle& session, const char* addresses,
                            static_cast<unsigned>(GetCurThrID()));
             return 0;
         }
-        if (checkConnect(session)) return 0;
+        // A socket whose receive task has already reported it lost is not asked again.
+        if (session.recvSocket == session.socket.load() && checkConnect(session)) return 0;
     }
     if (count == 0) return -1;
     for (int i = 0; i < count; ++i) {
