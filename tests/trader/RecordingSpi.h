@@ -42,6 +42,58 @@ public:
         add("OnRspTradingDay req=" + std::to_string(r->lRequestID) + " date=" + r->date);
     }
 
+    // --- orders: a text line per callback plus a copy of each record ---
+    struct OrderAnswer {
+        TALVOOrderRspDataRtnField rsp;
+        std::optional<TALVOErrorRtnField> err;
+    };
+    struct CancelAllAnswer {
+        TALVOCancelAllOrderRspField rsp;
+        std::optional<TALVOErrorRtnField> err;
+    };
+    void OnRspInsertOrder(TALVOOrderRspDataRtnField* r, TALVOErrorRtnField* e) override {
+        keep(insertAnswers_, OrderAnswer{*r, copyOf(e)}, "OnRspInsertOrder " + orderRsp(r) + error(e));
+    }
+    void OnRspCancelOrder(TALVOOrderRspDataRtnField* r, TALVOErrorRtnField* e) override {
+        keep(cancelAnswers_, OrderAnswer{*r, copyOf(e)}, "OnRspCancelOrder " + orderRsp(r) + error(e));
+    }
+    void OnRspCancelAllOrder(TALVOCancelAllOrderRspField* r, TALVOErrorRtnField* e) override {
+        char buf[128];
+        std::snprintf(buf, sizeof buf, "OnRspCancelAllOrder req=%ld acc=%s reserved=%d ", r->lRequestID,
+                      r->accountID, r->reservedShort1);
+        keep(cancelAllAnswers_, CancelAllAnswer{*r, copyOf(e)}, buf + error(e));
+    }
+    void OnRtnOrder(TALVOOrderRtnField* r) override {
+        keep(orderReturns_, *r, "OnRtnOrder local=" + std::to_string(r->localOrderID));
+    }
+    void OnRtnMatchedInfo(TALVOMatchRtnField* r) override {
+        keep(matchReturns_, *r, "OnRtnMatchedInfo local=" + std::to_string(r->localOrderID));
+    }
+    void OnRtnCancelOrder(TALVOOrderCanceledRtnField* r) override {
+        keep(canceledReturns_, *r, "OnRtnCancelOrder local=" + std::to_string(r->localOrderID));
+    }
+    void OnRtnErrCancelOrder(TALVOErrCancelOrderRtnField* r) override {
+        keep(errCancelReturns_, *r, "OnRtnErrCancelOrder local=" + std::to_string(r->localOrderID));
+    }
+
+    std::vector<OrderAnswer> insertAnswers() const { return copy(insertAnswers_); }
+    std::vector<OrderAnswer> cancelAnswers() const { return copy(cancelAnswers_); }
+    std::vector<CancelAllAnswer> cancelAllAnswers() const { return copy(cancelAllAnswers_); }
+    std::vector<TALVOOrderRtnField> orderReturns() const { return copy(orderReturns_); }
+    std::vector<TALVOMatchRtnField> matchReturns() const { return copy(matchReturns_); }
+    std::vector<TALVOOrderCanceledRtnField> canceledReturns() const { return copy(canceledReturns_); }
+    std::vector<TALVOErrCancelOrderRtnField> errCancelReturns() const { return copy(errCancelReturns_); }
+
+    static std::string orderRsp(const TALVOOrderRspDataRtnField* r) {
+        char buf[256];
+        std::snprintf(buf, sizeof buf, "req=%ld local=%ld zph=%ld session=%ld acc=%s inst=%s ", r->lRequestID,
+                      r->localOrderID, r->zphOrderID, r->sessionID, r->accountID, r->instrumentID);
+        return buf;
+    }
+    static std::optional<TALVOErrorRtnField> copyOf(const TALVOErrorRtnField* e) {
+        return e != nullptr ? std::optional<TALVOErrorRtnField>(*e) : std::nullopt;
+    }
+
     static std::string error(const TALVOErrorRtnField* e) {
         if (e == nullptr) return "err=null";
         char buf[400];
@@ -89,6 +141,29 @@ public:
     }
 
 private:
+    // Stores the record before the text line, so whoever waited for the line sees it.
+    template <class T>
+    void keep(std::vector<T>& list, T item, std::string line) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            list.push_back(std::move(item));
+        }
+        add(std::move(line));
+    }
+    template <class T>
+    std::vector<T> copy(const std::vector<T>& list) const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return list;
+    }
+
+    std::vector<OrderAnswer> insertAnswers_;
+    std::vector<OrderAnswer> cancelAnswers_;
+    std::vector<CancelAllAnswer> cancelAllAnswers_;
+    std::vector<TALVOOrderRtnField> orderReturns_;
+    std::vector<TALVOMatchRtnField> matchReturns_;
+    std::vector<TALVOOrderCanceledRtnField> canceledReturns_;
+    std::vector<TALVOErrCancelOrderRtnField> errCancelReturns_;
+
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<std::string> events_;

@@ -6,8 +6,6 @@ namespace {
 constexpr int kNotSent = -1;
 }  // namespace
 
-int CTALVOTraderApiEx::ReqInsertOrder(TALVOInsertOrderField* /*req*/) { return kNotSent; }
-int CTALVOTraderApiEx::ReqCancelOrder(TALVOCancelOrderField* /*req*/) { return kNotSent; }
 int CTALVOTraderApiEx::ReqQryPosition(TALVOPositionField* /*req*/) { return kNotSent; }
 int CTALVOTraderApiEx::ReqQryCustomerCapital(TALVOCapitalField* /*req*/) { return kNotSent; }
 int CTALVOTraderApiEx::ReqQryExchangeInstrument(TALVOExchangeInstrumentField* /*req*/) { return kNotSent; }
@@ -25,7 +23,6 @@ int CTALVOTraderApiEx::ReqQryBill(TALVOQryBillField* /*req*/) { return kNotSent;
 int CTALVOTraderApiEx::ReqQryQuoteNotice(TALVOQryQuoteNoticeField* /*req*/) { return kNotSent; }
 int CTALVOTraderApiEx::ReqQuoteInsert(TALVOQuoteInsertField* /*req*/) { return kNotSent; }
 int CTALVOTraderApiEx::ReqQuoteCancel(TALVOCancelOrderField* /*req*/) { return kNotSent; }
-int CTALVOTraderApiEx::ReqCancelAllOrder(TALVOCancelAllOrderField* /*req*/) { return kNotSent; }
 int CTALVOTraderApiEx::ReqForQuote(TALVOForQuoteField* /*req*/) { return kNotSent; }
 int CTALVOTraderApiEx::ReqQryForQuote(TALVOQryForQuoteField* /*req*/) { return kNotSent; }
 int CTALVOTraderApiEx::ReqQryQuoteOrderInfo(TALVOQuoteOrderField* /*req*/) { return kNotSent; }

@@ -1,0 +1,18 @@
+// Decoder of the cancel return line (message 27) into TALVOOrderCanceledRtnField, with the private
+// topic number that ends the line. Stateless; runs on the callback thread (and
+// in benchmarks); decodes in place, no allocation.
+#pragma once
+
+#include "talvo/TALVOApiStruct.h"
+
+namespace TALVOAPI {
+
+class ApiCanncelRtnFormat {
+public:
+    // Zeroes *rec (orderProperty preset where the record has one), decodes the
+    // fields present and stores the topic number in topicID (0 when the line
+    // ends before it). Always true: a short line is not an error.
+    static bool SpiFromFront(TALVOOrderCanceledRtnField* rec, int& topicID, const char* line, int length);
+};
+
+}  // namespace TALVOAPI

@@ -1,0 +1,34 @@
+// Locally generated error answers of the order requests.
+#include "trader/orders/OrderErrorLines.h"
+
+#include <cstring>
+
+#include "common/CodeMsgPair.h"
+#include "trader/errors/LocalErrors.h"
+
+namespace TALVOAPI {
+
+namespace {
+constexpr size_t kAccountWidth = 13;
+
+int boundedLength(const char* text, size_t width) {
+    return text != nullptr ? static_cast<int>(::strnlen(text, width)) : 0;
+}
+}  // namespace
+
+void queueOrderError(CSessionHandle& session, int code, long requestID, long sessionNo,
+                     const char* account, const CodeMsgPair& entry, long localOrderID,
+                     long zphOrderID, const char* extra, size_t extraWidth, bool padCounter) {
+    const char* format = padCounter ? "%d|%ld|%d|%.*s|%d|%ld|%09ld|%s|%.*s|err\r\n"
+                                    : "%d|%ld|%d|%.*s|%d|%ld|%ld|%s|%.*s|err\r\n";
+    queueLine(session, format, code, requestID, static_cast<int>(sessionNo),
+              boundedLength(account, kAccountWidth), account != nullptr ? account : "",
+              entry.code, localOrderID, zphOrderID, entry.text(),
+              boundedLength(extra, extraWidth), extra != nullptr ? extra : "");
+}
+
+bool HasBarWithin(const char* text, size_t width) {
+    return text != nullptr && std::memchr(text, '|', ::strnlen(text, width)) != nullptr;
+}
+
+}  // namespace TALVOAPI
