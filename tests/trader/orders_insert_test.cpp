@@ -259,7 +259,12 @@ TEST_F(InsertRateTest, OrdersBeyondTheWindowCountAreRefused) {
     // Cancellations share the order counter.
     auto cancel = sampleCancel();
     EXPECT_EQ(api_->ReqCancelOrder(&cancel), -12);
-    EXPECT_EQ(front_->received().matching([](const auto& l) { return l.code == 1021; }, mark).size(), 2u);
+    // Exactly the two accepted orders reached the front.
+    auto first = front_->received().waitForCode(1021, 1s, mark);
+    ASSERT_TRUE(first);
+    auto second = front_->received().waitForCode(1021, 1s, first->seq + 1);
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(front_->received().waitForCode(1021, 100ms, second->seq + 1));
 }
 
 // --- the front's 1023 answers ---
