@@ -36,8 +36,8 @@ bool parseRateLimits(const std::string& text, VersionCheckAnswer& answer) {
     }
     answer.queryCountLimit = static_cast<int>(values[0]);
     answer.orderCountLimit = static_cast<int>(values[1]);
-    answer.queryWindowMs = values[2];
-    answer.orderWindowMs = values[3];
+    answer.queryWindowUs = values[2];
+    answer.orderWindowUs = values[3];
     return true;
 }
 
@@ -60,7 +60,8 @@ const char* simUsage() {
            "  --key TEXT                cipher key text of the version-check answer\n"
            "                            (default TalvoSimFrontKey)\n"
            "  --query-interval MS       query interval of the answer (default 985; '' leaves it out)\n"
-           "  --rate-limits Q,O,QW,OW   query and order count limits and their windows in ms\n"
+           "  --rate-limits Q,O,QW,OW   query and order count limits and their window lengths\n"
+           "                            in microseconds, 1000000 = one second\n"
            "                            (default 0,0,0,0: no limits)\n"
            "  --check MODE              answer version checks with: pass (default), none,\n"
            "                            api-too-old, front-too-old, not-trade\n"

@@ -24,8 +24,8 @@ struct VersionCheckAnswer {
     std::string keyText = "TalvoSimFrontKey";  // the password-cipher key (16 characters)
     int queryCountLimit = 0;                   // 0: no limit
     int orderCountLimit = 0;                   // 0: no limit
-    long queryWindowMs = 0;
-    long orderWindowMs = 0;
+    long queryWindowUs = 0;  // window lengths in microseconds (1000000 = one second)
+    long orderWindowUs = 0;
     int minApiVersion = 15;               // 16 or more refuses the client's API
     std::string frontVersion = "15.4";    // "major.minor"; major 14 or less is refused
     std::string queryInterval = "985";    // milliseconds; empty keeps the client's own

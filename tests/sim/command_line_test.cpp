@@ -76,8 +76,8 @@ TEST(SimCommandLine, DefaultsAndOptions) {
     EXPECT_EQ(o.trade.versionAnswer.queryInterval, "");
     EXPECT_EQ(o.trade.versionAnswer.queryCountLimit, 1);
     EXPECT_EQ(o.trade.versionAnswer.orderCountLimit, 2);
-    EXPECT_EQ(o.trade.versionAnswer.queryWindowMs, 3000);
-    EXPECT_EQ(o.trade.versionAnswer.orderWindowMs, 4000);
+    EXPECT_EQ(o.trade.versionAnswer.queryWindowUs, 3000);
+    EXPECT_EQ(o.trade.versionAnswer.orderWindowUs, 4000);
     EXPECT_EQ(o.trade.versionReply, VersionCheckReply::FrontTooOld);
     EXPECT_EQ(o.trade.frontHeartbeat, 5000ms);
     EXPECT_TRUE(o.verbose);

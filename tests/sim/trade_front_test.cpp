@@ -52,8 +52,8 @@ TEST_F(TradeFrontTest, VersionCheckIsAnsweredWithTheConfiguredValues) {
     config.versionAnswer.keyText = "0123456789abcdef";
     config.versionAnswer.queryCountLimit = 5;
     config.versionAnswer.orderCountLimit = 20;
-    config.versionAnswer.queryWindowMs = 1000;
-    config.versionAnswer.orderWindowMs = 2000;
+    config.versionAnswer.queryWindowUs = 1000;
+    config.versionAnswer.orderWindowUs = 2000;
     config.versionAnswer.minApiVersion = 12;
     config.versionAnswer.frontVersion = "16.2";
     config.versionAnswer.queryInterval = "500";

@@ -85,8 +85,8 @@ TEST_F(ConnectionTest, VersionCheckAnswerSetsLimitsAndQueryInterval) {
     front_->updateConfig([](talvo::sim::TradeFrontConfig& c) {
         c.versionAnswer.queryCountLimit = 7;
         c.versionAnswer.orderCountLimit = 5;
-        c.versionAnswer.queryWindowMs = 2000000;
-        c.versionAnswer.orderWindowMs = 1000000;
+        c.versionAnswer.queryWindowUs = 2000000;
+        c.versionAnswer.orderWindowUs = 1000000;
         c.versionAnswer.frontVersion = "15.7";
         c.versionAnswer.queryInterval = "500";
     });

@@ -33,8 +33,8 @@ std::string versionCheckAnswerLine(const VersionCheckAnswer& configured, Version
     std::string line = std::to_string(trade_code::kVersionCheck);
     for (const std::string& field :
          {answer.frontKind, answer.keyText, std::to_string(answer.queryCountLimit),
-          std::to_string(answer.orderCountLimit), std::to_string(answer.queryWindowMs),
-          std::to_string(answer.orderWindowMs), std::to_string(answer.minApiVersion),
+          std::to_string(answer.orderCountLimit), std::to_string(answer.queryWindowUs),
+          std::to_string(answer.orderWindowUs), std::to_string(answer.minApiVersion),
           answer.frontVersion, answer.queryInterval}) {
         line += '|';
         line += field;
