@@ -109,15 +109,28 @@ void TALVOGlobal::recycle(data_node* node) {
 }
 
 void TALVOGlobal::setSessionKey(const char* key) {
-  std::lock_guard<std::mutex> lock(keyMutex);
+  std::lock_guard<std::mutex> lock(textMutex);
   std::memset(sessionKey, 0, sizeof sessionKey);
   std::strncpy(sessionKey, key, sizeof sessionKey - 1);
 }
 
 void TALVOGlobal::copySessionKey(char* out, size_t cap) {
-  std::lock_guard<std::mutex> lock(keyMutex);
+  std::lock_guard<std::mutex> lock(textMutex);
   if (cap == 0) return;
   std::strncpy(out, sessionKey, cap - 1);
+  out[cap - 1] = '\0';
+}
+
+void TALVOGlobal::setTradingDay(const char* day) {
+  std::lock_guard<std::mutex> lock(textMutex);
+  std::memset(tradingDay, 0, sizeof tradingDay);
+  std::strncpy(tradingDay, day, sizeof tradingDay - 1);
+}
+
+void TALVOGlobal::copyTradingDay(char* out, size_t cap) {
+  std::lock_guard<std::mutex> lock(textMutex);
+  if (cap == 0) return;
+  std::strncpy(out, tradingDay, cap - 1);
   out[cap - 1] = '\0';
 }
 

@@ -52,10 +52,14 @@ class TALVOGlobal {
   // The key prepared from the accepted check answer (copied under its mutex).
   void setSessionKey(const char* key);
   void copySessionKey(char* out, size_t cap);
+  // The trading day the front announced last (at most 15 characters), under the same mutex:
+  // the dispatch task writes it while other threads stamp snapshots with it.
+  void setTradingDay(const char* day);
+  void copyTradingDay(char* out, size_t cap);
   bool closing() const { return exitFlag.load(std::memory_order_acquire); }
 
-  char sessionKey[64];                 // guarded by keyMutex
-  std::mutex keyMutex;
+  char sessionKey[64];  // textMutex
+  std::mutex textMutex;
   std::atomic<int> mode{kModeTcp};
   TALVOZEPHRAMDAPI::TALVOMdAPIEx* api = nullptr;
   std::atomic<TALVOZEPHRAMDAPI::TALVOMdSpi*> spi{nullptr};
@@ -73,7 +77,7 @@ class TALVOGlobal {
   int logLevel = 0;
   std::atomic<int> loginCount{0};
   const int checkConstant = -1;
-  char tradingDay[16];  // dispatch task writes
+  char tradingDay[16];  // textMutex
   char localIP[32];
   ArrayLockFreeQueue<data_node*> dataQueue{kDataQueueSlots};
   ArrayLockFreeQueue<data_node*> freeNodes{kFreeNodeSlots};

@@ -47,8 +47,7 @@ void RspCheckConnect(TALVOGlobal* global, MdSpi* spi, const MdLine& line) {
       global->connected.store(1);
       err.nErrorID = 0;
       if (line.fieldCount >= 10) {
-        static_assert(sizeof answer.tradingDay == sizeof global->tradingDay, "same width");
-        std::memcpy(global->tradingDay, answer.tradingDay, sizeof global->tradingDay);
+        global->setTradingDay(answer.tradingDay);
       }
     }
   }
@@ -71,7 +70,7 @@ void RspTradingDay(TALVOGlobal* global, MdSpi* spi, const MdLine& line) {
   } else if (line.fieldCount == 2) {
     MdTradingDayPushLine push;
     DecodeLine(kTradingDayPushLayout, line.text, line.length, &push);
-    std::memcpy(global->tradingDay, push.tradingDay, sizeof global->tradingDay);
+    global->setTradingDay(push.tradingDay);
   }
 }
 

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "mdapi/global/TALVOGlobal.h"
 #include "sim/md/MdFront.h"
 #include "talvo/TALVOMdApiEx.h"
 
@@ -129,6 +130,12 @@ class RecordingSpi : public TALVOZEPHRAMDAPI::TALVOMdSpi {
   std::condition_variable changed_;
   std::vector<Event> events_;
 };
+
+inline std::string tradingDay(TALVOAPI::TALVOGlobal* g) {
+  char day[16];
+  g->copyTradingDay(day, sizeof day);
+  return day;
+}
 
 // A simulated md front on a free loopback port and one md instance (released in TearDown).
 class MdFixture : public ::testing::Test {

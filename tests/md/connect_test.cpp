@@ -23,7 +23,7 @@ TEST_F(MdConnectTest, AcceptedCheckRaisesConnectedAndSendsTheCheckRequest) {
   EXPECT_EQ(check->text, "1002|15.15.1|1|cpp|-1");
   auto* g = api()->Global();
   EXPECT_EQ(g->connected.load(), 1);
-  EXPECT_STREQ(g->tradingDay, "20261214");
+  EXPECT_EQ(tradingDay(g), "20261214");
   EXPECT_STREQ(g->localIP, "127.0.0.1");
 }
 
@@ -112,7 +112,7 @@ TEST_F(MdConnectTest, UdpOnlyModesAnswerTheCheckLocally) {
   ASSERT_EQ(init("udpb://127.0.0.1:5000"), 0);
   ASSERT_TRUE(spi_.waitFor("connected", 1, 2s));
   EXPECT_EQ(api()->Global()->mode.load(), TALVOAPI::kModeUdpBroadcast);
-  EXPECT_STREQ(api()->Global()->tradingDay, "");
+  EXPECT_EQ(tradingDay(api()->Global()), "");
 }
 
 TEST_F(MdConnectTest, MulticastGroupOutOfRangeIsReportedAndTheNextEntryUsed) {
