@@ -227,7 +227,7 @@ protected:
     talvo::sim::TradeFrontConfig frontConfig() override {
         talvo::sim::TradeFrontConfig c;
         c.versionAnswer.orderCountLimit = 2;
-        c.versionAnswer.orderWindowUs = 60000;
+        c.versionAnswer.orderWindowUs = 60000000;  // one minute: the window outlasts the test
         return c;
     }
 };
