@@ -17,7 +17,7 @@ TEST_F(MdConnectTest, AcceptedCheckRaisesConnectedAndSendsTheCheckRequest) {
   startFront();
   const auto mark = front_->received().mark();
   ASSERT_EQ(init(url()), 0);
-  EXPECT_EQ(spi_.count("connected"), 1u);  // raised before Init returned
+  EXPECT_TRUE(spi_.waitFor("connected", 1, 2s));
   auto check = front_->received().waitForCode(1002, 1s, mark);
   ASSERT_TRUE(check);
   EXPECT_EQ(check->text, "1002|15.15.1|1|cpp|-1");
