@@ -1,6 +1,6 @@
 // A logged-in trader instance against the simulated trade front, for the order
-// tests: the front's lines are injected by hand (the simulator does not answer
-// orders), the library's lines are read from the front's received log.
+// tests: the front's lines are injected by hand (the simulator's own order
+// answers are switched off), the library's lines are read from the front's log.
 #pragma once
 
 #include <chrono>
@@ -13,6 +13,13 @@ namespace talvo::test {
 
 class OrdersFixture : public TraderFixture {
 protected:
+    // The front's answers are injected by each test: the simulator's own order
+    // handling stays out of the way (its requests go unanswered).
+    void SetUp() override {
+        TraderFixture::SetUp();
+        for (int code : {1021, 1022, 1222}) front_->setHandler(code, talvo::sim::LineHandler());
+    }
+
     // Connects and logs in: the front accepts with session number 77.
     void login() {
         connect();
