@@ -3,6 +3,7 @@
 
 #include <charconv>
 
+#include "sim/app/VenueFiles.h"
 #include "sim/net/FrontAddress.h"
 
 namespace talvo::sim {
@@ -41,6 +42,10 @@ bool parseRateLimits(const std::string& text, VersionCheckAnswer& answer) {
     return true;
 }
 
+bool isDate(const std::string& text) {
+    return text.size() == 8 && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
 bool parseCheck(const std::string& text, VersionCheckReply& reply) {
     if (text == "pass") reply = VersionCheckReply::Pass;
     else if (text == "none") reply = VersionCheckReply::NoAnswer;
@@ -57,6 +62,17 @@ const char* simUsage() {
     return "usage: talvo-front-sim [options]\n"
            "  --trade tcp://HOST:PORT   run the trade front there (default tcp://127.0.0.1:17001;\n"
            "                            port 0 picks a free port)\n"
+           "  --md tcp://HOST:PORT      also run the md front there (loopback only), publishing\n"
+           "                            its feed every 500 ms\n"
+           "  --account ID:PASSWORD     an account that may log in (repeatable); IDs are padded\n"
+           "                            with '0' to 12 characters. Without --account and\n"
+           "                            --config: 000000000123 with password \"secret\"\n"
+           "  --config FILE             accounts, one \"account ID PASSWORD\" per line\n"
+           "                            ('#' starts a comment line)\n"
+           "  --instruments FILE        instruments, one \"EXCHANGE INSTRUMENT TICK\" per line\n"
+           "                            (default CFFEX IF2612 0.2, SHFE cu2601 10,\n"
+           "                            DCE m2605 1, CZCE SR605 1)\n"
+           "  --trading-day YYYYMMDD    the trading-day answer (default today's date)\n"
            "  --key TEXT                cipher key text of the version-check answer\n"
            "                            (default TalvoSimFrontKey)\n"
            "  --query-interval MS       query interval of the answer (default 985; '' leaves it out)\n"
@@ -69,13 +85,16 @@ const char* simUsage() {
            "  --allow-non-loopback      allow a listen address other than loopback\n"
            "  --verbose                 log connections and ignored lines to stderr\n"
            "  --help                    show this text\n"
-           "Prints \"listening trade tcp://HOST:PORT\" once listening; runs until SIGINT or SIGTERM.\n";
+           "Prints \"listening trade tcp://HOST:PORT\" (and \"listening md ...\") once listening;\n"
+           "runs until SIGINT or SIGTERM. Passwords are never printed.\n";
 }
 
 bool parseSimCommandLine(const std::vector<std::string>& args, SimOptions& options,
                          std::string& error) {
     options.trade.listen.host = "127.0.0.1";
     options.trade.listen.port = kDefaultTradePort;
+    std::vector<SimAccount> accounts;
+    bool accountsGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&](std::string& out) {
@@ -103,8 +122,36 @@ bool parseSimCommandLine(const std::vector<std::string>& args, SimOptions& optio
             options.trade.listen.host = address->host;
             options.trade.listen.port = address->port;
         } else if (arg == "--md") {
-            error = "the market-data front is not available in this build";
-            return false;
+            if (!value(v)) return false;
+            auto address = parseFrontAddress(v);
+            if (!address || !isLoopbackHost(address->host)) {
+                error = "--md wants tcp://LOOPBACK-HOST:PORT";
+                return false;
+            }
+            options.runMd = true;
+            options.md.listen.host = address->host;
+            options.md.listen.port = address->port;
+            options.md.feed.period = std::chrono::milliseconds(500);
+        } else if (arg == "--account") {
+            if (!value(v)) return false;
+            SimAccount account;
+            if (!parseAccountOption(v, account, error)) return false;
+            accounts.push_back(account);
+            accountsGiven = true;
+        } else if (arg == "--config") {
+            if (!value(v) || !readAccountsFile(v, accounts, error)) return false;
+            accountsGiven = true;
+        } else if (arg == "--instruments") {
+            if (!value(v) || !readInstrumentsFile(v, options.trade.instruments, error)) {
+                return false;
+            }
+        } else if (arg == "--trading-day") {
+            if (!value(v)) return false;
+            if (!isDate(v)) {
+                error = "--trading-day wants YYYYMMDD";
+                return false;
+            }
+            options.trade.tradingDay = v;
         } else if (arg == "--key") {
             if (!value(v)) return false;
             if (!isFieldSafe(v)) {
@@ -145,6 +192,7 @@ bool parseSimCommandLine(const std::vector<std::string>& args, SimOptions& optio
             return false;
         }
     }
+    if (accountsGiven) options.trade.accounts = accounts;
     if (!options.trade.listen.allowNonLoopback && !isLoopbackHost(options.trade.listen.host)) {
         error = "refusing non-loopback address " + options.trade.listen.host +
                 " (use --allow-non-loopback)";

@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "sim/md/MdFrontConfig.h"
 #include "sim/trade/TradeFrontConfig.h"
 
 namespace talvo::sim {
 
 struct SimOptions {
     TradeFrontConfig trade;  // listen address defaults to tcp://127.0.0.1:17001
+    bool runMd = false;      // --md given: also run the md front (feed every 500 ms)
+    MdFrontConfig md;
     bool help = false;
     bool verbose = false;
 };

@@ -12,7 +12,6 @@
 
 #include "sim/app/SimCommandLine.h"
 #include "sim/md/MdFront.h"
-#include "sim/net/FrontAddress.h"
 #include "sim/net/SimLog.h"
 #include "sim/trade/TradeFront.h"
 
@@ -21,23 +20,6 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     SimOptions options;
     std::string error;
-    // "--md tcp://HOST:PORT" is taken here; the rest goes to the common command line.
-    std::unique_ptr<MdFront> md;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] != "--md") continue;
-        auto address = i + 1 < args.size() ? parseFrontAddress(args[i + 1]) : std::nullopt;
-        if (!address || !isLoopbackHost(address->host)) {
-            std::fprintf(stderr, "talvo-front-sim: --md wants tcp://LOOPBACK-HOST:PORT\n");
-            return 2;
-        }
-        MdFrontConfig mdConfig;
-        mdConfig.listen.host = address->host;
-        mdConfig.listen.port = address->port;
-        mdConfig.feed.period = std::chrono::milliseconds(500);
-        md = std::make_unique<MdFront>(mdConfig);
-        args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
-        break;
-    }
     if (!parseSimCommandLine(args, options, error)) {
         std::fprintf(stderr, "talvo-front-sim: %s\n%s", error.c_str(), simUsage());
         return 2;
@@ -47,6 +29,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     setSimLogEnabled(options.verbose);
+    std::unique_ptr<MdFront> md;
+    if (options.runMd) md = std::make_unique<MdFront>(options.md);
 
     sigset_t stopSignals;
     sigemptyset(&stopSignals);

@@ -98,6 +98,16 @@ void FrontSession::setHello(ClientHello hello) {
     hello_ = std::move(hello);
 }
 
+std::string FrontSession::cipherKey() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return cipherKey_;
+}
+
+void FrontSession::setCipherKey(std::string key) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    cipherKey_ = std::move(key);
+}
+
 SessionInfo FrontSession::info() const {
     std::lock_guard<std::mutex> lock(mutex_);
     SessionInfo info;

@@ -1,7 +1,8 @@
 // One client connection as a front's handlers and tests see it: its output (send, close,
-// reset) and its protocol state (the client's version-check details, the session number the
-// front gave it, the logged-in account). Output calls may come from any thread and are queued
-// to the front's io thread in call order; they return false once the connection is closed.
+// reset) and its protocol state (the client's version-check details, the cipher key it was
+// given, the session number the front gave it, the logged-in account). Output calls may come
+// from any thread and are queued to the front's io thread in call order; they return false
+// once the connection is closed.
 // State accessors lock, so tests may read what the io thread writes.
 #pragma once
 
@@ -68,6 +69,9 @@ public:
     void setAccount(std::string account);  // empty: logged out
     ClientHello hello() const;
     void setHello(ClientHello hello);
+    // The cipher key text this session's version-check answer handed out (before padding).
+    std::string cipherKey() const;
+    void setCipherKey(std::string key);
     SessionInfo info() const;
 
     // Kept up by the connection (io thread).
@@ -85,6 +89,7 @@ private:
     long sessionNumber_ = -1;
     std::string account_;
     ClientHello hello_;
+    std::string cipherKey_;
     std::uint64_t linesReceived_ = 0;
     std::uint64_t droppedLines_ = 0;
 };

@@ -11,7 +11,7 @@ namespace talvo::sim {
 TradeFront::TradeFront(TradeFrontConfig config)
     : LineServer("trade", config.listen),
       config_(config),
-      venue_(config.firstSessionNumber) {
+      venue_(config) {
     registerTradeHandlers(builtIn_, *this);
 }
 
@@ -31,6 +31,10 @@ void TradeFront::updateConfig(const std::function<void(TradeFrontConfig&)>& chan
 
 void TradeFront::setVersionCheckReply(VersionCheckReply reply) {
     updateConfig([reply](TradeFrontConfig& c) { c.versionReply = reply; });
+}
+
+void TradeFront::deliver(const Deliveries& deliveries) {
+    for (const Delivery& d : deliveries) send(d.session, d.bytes);
 }
 
 void TradeFront::setHandler(int code, LineHandler handler) {
@@ -64,5 +68,8 @@ void TradeFront::onSessionOpened(FrontSession& session) {
     auto period = config().frontHeartbeat;
     if (period.count() > 0) session.startHeartbeat(period);
 }
+
+// A closed connection no longer follows its account's private flow; its orders stay.
+void TradeFront::onSessionClosed(FrontSession& session) { venue_.logout(session.id()); }
 
 }  // namespace talvo::sim

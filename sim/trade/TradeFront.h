@@ -26,6 +26,8 @@ public:
     void setVersionCheckReply(VersionCheckReply reply);
 
     VenueState& venue() { return venue_; }
+    // Sends each delivery to its session, in order (sessions gone meanwhile are skipped).
+    void deliver(const Deliveries& deliveries);
 
     // A test's handler for a code, used instead of the built-in one; an empty handler makes the
     // code unanswered. clearHandler() gives the code back to the built-in handler.
@@ -35,6 +37,7 @@ public:
 protected:
     void onLine(FrontSession& session, const LineFields& fields) override;
     void onSessionOpened(FrontSession& session) override;
+    void onSessionClosed(FrontSession& session) override;
 
 private:
     mutable std::mutex configMutex_;

@@ -4,8 +4,10 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "sim/net/ListenConfig.h"
+#include "sim/trade/VenueConfig.h"
 
 namespace talvo::sim {
 
@@ -38,6 +40,12 @@ struct TradeFrontConfig {
     bool answerHeartbeat = true;                  // "1000" is answered with "1000"
     std::chrono::milliseconds frontHeartbeat{0};  // above 0: the front sends "1000" this often
     long firstSessionNumber = 1001;               // the venue's first session number
+    // The venue: read once when the front is built (VenueState), not by updateConfig.
+    std::vector<SimAccount> accounts = defaultAccounts();
+    std::vector<SimInstrument> instruments = defaultInstruments();
+    long firstOrderNumber = 1;  // the first zphOrderID (and exchange order number)
+    // The trading-day answer (1003); empty: today's local date, YYYYMMDD. updateConfig applies.
+    std::string tradingDay;
 };
 
 }  // namespace talvo::sim

@@ -7,6 +7,12 @@ void registerTradeHandlers(LineDispatcher& table, TradeFront& front) {
     registerHeartbeatHandler(table, front);
     registerVersionCheckHandler(table, front);
     registerSessionEndHandler(table, front);
+    registerTradingDayHandler(table, front);
+    registerLoginHandler(table, front);
+    registerLogoutHandler(table, front);
+    registerInsertOrderHandler(table, front);
+    registerCancelOrderHandler(table, front);
+    registerCancelAllHandler(table, front);
 }
 
 }  // namespace talvo::sim

@@ -17,6 +17,12 @@ void registerTradeHandlers(LineDispatcher& table, TradeFront& front);
 void registerVersionCheckHandler(LineDispatcher& table, TradeFront& front);
 void registerHeartbeatHandler(LineDispatcher& table, TradeFront& front);
 void registerSessionEndHandler(LineDispatcher& table, TradeFront& front);
+void registerTradingDayHandler(LineDispatcher& table, TradeFront& front);
+void registerLoginHandler(LineDispatcher& table, TradeFront& front);
+void registerLogoutHandler(LineDispatcher& table, TradeFront& front);
+void registerInsertOrderHandler(LineDispatcher& table, TradeFront& front);
+void registerCancelOrderHandler(LineDispatcher& table, TradeFront& front);
+void registerCancelAllHandler(LineDispatcher& table, TradeFront& front);
 
 // The version-check answer line (without "\r\n") for a reply; empty for NoAnswer.
 std::string versionCheckAnswerLine(const VersionCheckAnswer& answer, VersionCheckReply reply);

@@ -1,11 +1,125 @@
 // Shared state of the simulated trade venue (see VenueState.h).
 #include "sim/trade/VenueState.h"
 
+#include "common/ErrorCatalogue.h"
+#include "sim/trade/TradeLines.h"
+
 namespace talvo::sim {
+namespace {
+
+// Compares without stopping at the first difference, so timing tells nothing.
+bool samePassword(const std::string& a, const std::string& b) {
+    unsigned char diff = a.size() == b.size() ? 0 : 1;
+    for (size_t i = 0; i < a.size(); ++i) {
+        diff |= static_cast<unsigned char>(a[i] ^ (i < b.size() ? b[i] : 0));
+    }
+    return diff == 0;
+}
+
+}  // namespace
+
+VenueState::VenueState(const TradeFrontConfig& config)
+    : nextSessionNumber_(config.firstSessionNumber),
+      engine_(config.instruments, config.firstOrderNumber) {
+    for (const SimAccount& account : config.accounts) setAccount(account);
+}
 
 long VenueState::takeSessionNumber() {
     std::lock_guard<std::mutex> lock(mutex_);
     return nextSessionNumber_++;
+}
+
+VenueState::PasswordCheck VenueState::checkPassword(const std::string& account,
+                                                    const std::string& password) const {
+    auto id = normaliseAccountId(account);
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = id ? passwords_.find(*id) : passwords_.end();
+    if (it == passwords_.end()) return PasswordCheck::UnknownAccount;
+    return samePassword(it->second, password) ? PasswordCheck::Ok : PasswordCheck::WrongPassword;
+}
+
+void VenueState::setAccount(const SimAccount& account) {
+    auto id = normaliseAccountId(account.id);
+    if (!id) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    passwords_[*id] = account.password;
+}
+
+VenueState::LoginGrant VenueState::login(SessionId session, const std::string& account,
+                                         int topicID) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    LoginGrant grant;
+    grant.sessionNumber = nextSessionNumber_++;
+    grant.initLocalOrderID = engine_.nextLocalOrderID(account);
+    flow_.subscribe(session, account, topicID, grant.replay);
+    return grant;
+}
+
+void VenueState::logout(SessionId session) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    flow_.unsubscribe(session);
+}
+
+VenueState::InsertOutcome VenueState::insertOrder(const TALVOInsertOrderField& request,
+                                                  long sessionNumber) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto result = engine_.insert(request, sessionNumber);
+    InsertOutcome outcome;
+    outcome.refusal = result.refusal;
+    outcome.order = result.order;
+    if (!result.refusal) outcome.returns = publishLocked(result.events);
+    return outcome;
+}
+
+VenueState::CancelOutcome VenueState::cancelOrder(const CancelKey& key) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto result = engine_.cancel(key);
+    CancelOutcome outcome;
+    outcome.order = result.order;
+    outcome.cancelled = result.cancelled;
+    outcome.returns = publishLocked(result.events);
+    return outcome;
+}
+
+VenueState::CancelAllOutcome VenueState::cancelAll(const std::string& account,
+                                                   const std::string& exchange) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    CancelAllOutcome outcome;
+    if (!exchange.empty() && !engine_.knowsExchange(exchange)) {
+        outcome.refusal = {&TALVOAPI::INVAL_EXCHG, ""};
+        return outcome;
+    }
+    auto events = engine_.cancelAll(account, exchange);
+    outcome.cancelledCount = static_cast<int>(events.size());
+    outcome.returns = publishLocked(events);
+    return outcome;
+}
+
+Deliveries VenueState::publish(const std::string& account,
+                               const std::function<std::string(int topic)>& encode) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Deliveries out;
+    flow_.publish(account, encode, out);
+    return out;
+}
+
+int VenueState::lastTopic(const std::string& account) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return flow_.lastTopic(account);
+}
+
+std::optional<VenueOrder> VenueState::order(long zphOrderID) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return engine_.order(zphOrderID);
+}
+
+Deliveries VenueState::publishLocked(const std::vector<VenueEvent>& events) {
+    Deliveries out;
+    for (const VenueEvent& event : events) {
+        flow_.publish(event.order.request.accountID,
+                      [&event](int topic) { return eventReturnLine(event, topic); }, out);
+    }
+    return out;
 }
 
 }  // namespace talvo::sim

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -95,7 +96,15 @@ TEST(SimCommandLine, RejectsBadInput) {
         {"--rate-limits", "1,-2,3,4"},
         {"--check", "maybe"},
         {"--query-interval", "soon"},
-        {"--md", "tcp://127.0.0.1:17002"},
+        {"--md", "tcp://10.1.2.3:17002"},  // md stays on loopback
+        {"--md"},
+        {"--account", "123"},
+        {"--account", ":pw"},
+        {"--account", "1234567890123:pw"},
+        {"--account", "1:has blank"},
+        {"--config", "/nonexistent/accounts"},
+        {"--instruments", "/nonexistent/instruments"},
+        {"--trading-day", "2026-12-14"},
         {"--frobnicate"},
     };
     for (const auto& args : bad) {
@@ -108,6 +117,79 @@ TEST(SimCommandLine, RejectsBadInput) {
     std::string error;
     EXPECT_TRUE(parseSimCommandLine({"--allow-non-loopback", "--trade", "tcp://0.0.0.0:1"}, wide,
                                     error));
+}
+
+// Files in a temp directory that goes away with the object.
+class TempFiles {
+public:
+    TempFiles() {
+        char dir[] = "/tmp/talvo-venue-XXXXXX";
+        if (mkdtemp(dir) != nullptr) dir_ = dir;
+    }
+    ~TempFiles() {
+        for (const auto& path : paths_) std::remove(path.c_str());
+        if (!dir_.empty()) rmdir(dir_.c_str());
+    }
+    std::string write(const std::string& name, const std::string& text) {
+        std::string path = dir_ + "/" + name;
+        FILE* f = std::fopen(path.c_str(), "w");
+        if (f == nullptr) return {};
+        std::fputs(text.c_str(), f);
+        std::fclose(f);
+        paths_.push_back(path);
+        return path;
+    }
+
+private:
+    std::string dir_;
+    std::vector<std::string> paths_;
+};
+
+TEST(SimCommandLine, VenueAndMdOptions) {
+    std::string error;
+    SimOptions defaults;
+    ASSERT_TRUE(parseSimCommandLine({}, defaults, error)) << error;
+    ASSERT_EQ(defaults.trade.accounts.size(), 1u);
+    EXPECT_EQ(defaults.trade.accounts[0].id, "000000000123");
+    EXPECT_EQ(defaults.trade.instruments.size(), 4u);
+    EXPECT_EQ(defaults.trade.tradingDay, "");
+    EXPECT_FALSE(defaults.runMd);
+
+    TempFiles files;
+    std::string accounts = files.write("accounts", "# desk accounts\n\naccount 42 pa:ss\r\n"
+                                                "account 000000000777 other\n");
+    std::string instruments = files.write("instruments", "INE sc2601 0.1\n# more later\n");
+    SimOptions o;
+    ASSERT_TRUE(parseSimCommandLine({"--account", "9:x:y", "--config", accounts, "--instruments",
+                                     instruments, "--trading-day", "20261214", "--md",
+                                     "tcp://127.0.0.1:0"},
+                                    o, error))
+        << error;
+    ASSERT_EQ(o.trade.accounts.size(), 3u);  // the built-in account is replaced
+    EXPECT_EQ(o.trade.accounts[0].id, "000000000009");
+    EXPECT_EQ(o.trade.accounts[0].password, "x:y");
+    EXPECT_EQ(o.trade.accounts[1].id, "000000000042");
+    EXPECT_EQ(o.trade.accounts[1].password, "pa:ss");
+    EXPECT_EQ(o.trade.accounts[2].id, "000000000777");
+    ASSERT_EQ(o.trade.instruments.size(), 1u);
+    EXPECT_EQ(o.trade.instruments[0].exchange, "INE");
+    EXPECT_EQ(o.trade.instruments[0].instrument, "sc2601");
+    EXPECT_DOUBLE_EQ(o.trade.instruments[0].tick, 0.1);
+    EXPECT_EQ(o.trade.tradingDay, "20261214");
+    EXPECT_TRUE(o.runMd);
+    EXPECT_EQ(o.md.listen.port, 0);
+    EXPECT_EQ(o.md.feed.period, 500ms);
+
+    // A bad line is named by file and line, and the password is not repeated.
+    std::string bad = files.write("bad-accounts", "account 1 secretword\naccount 2\n");
+    SimOptions b;
+    EXPECT_FALSE(parseSimCommandLine({"--config", bad}, b, error));
+    EXPECT_NE(error.find(bad + ":2:"), std::string::npos) << error;
+    std::string badTick = files.write("bad-tick", "SHFE cu2601 0\n");
+    EXPECT_FALSE(parseSimCommandLine({"--instruments", badTick}, b, error));
+    EXPECT_NE(error.find(":1:"), std::string::npos) << error;
+    std::string empty = files.write("empty", "# nothing\n");
+    EXPECT_FALSE(parseSimCommandLine({"--instruments", empty}, b, error));
 }
 
 // Runs the program with args; returns its pid and a pipe from its stdout.

@@ -60,6 +60,7 @@ void registerVersionCheckHandler(LineDispatcher& table, TradeFront& front) {
                    static_cast<unsigned long long>(session.id()));
             return;
         }
+        session.setCipherKey(config.versionAnswer.keyText);  // what the login is encrypted with
         session.sendLine(answer);
     });
 }
