@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/EncryptOpt.h"
 #include "sim/app/SimCommandLine.h"
 #include "sim/net/FrontAddress.h"
 #include "sim/testing/LineClient.h"
@@ -241,6 +242,53 @@ TEST(FrontSimProgram, ListensOnAFreePortAnswersAndStopsOnSigterm) {
     kill(pid, SIGTERM);
     EXPECT_EQ(waitExit(pid), 0);
     EXPECT_NE(client.waitClosed(3s), testing::ReadResult::Timeout);
+    fclose(out);
+}
+
+// Reads "listening KIND tcp://127.0.0.1:PORT" from the program and returns the port.
+int listeningPort(FILE* out, const std::string& kind) {
+    char buffer[256] = {};
+    if (fgets(buffer, sizeof buffer, out) == nullptr) return -1;
+    const std::string prefix = "listening " + kind + " tcp://127.0.0.1:";
+    std::string line(buffer);
+    if (line.compare(0, prefix.size(), prefix) != 0) return -1;
+    return std::stoi(line.substr(prefix.size()));
+}
+
+std::string loginLine(const std::string& account, const std::string& password) {
+    char buffer[64] = {};
+    password.copy(buffer, 40);
+    // The version-check answer hands out the default key.
+    return "1051|1|579|579|" + account + "|" +
+           TALVOAPI::CEncryptOpt::encrypt("TalvoSimFrontKey", buffer, sizeof buffer) +
+           "|0|||0";
+}
+
+TEST(FrontSimProgram, ServesAccountsOrdersAndTheMdFront) {
+    FILE* out = nullptr;
+    pid_t pid = spawnSim({"--trade", "tcp://127.0.0.1:0", "--md", "tcp://127.0.0.1:0",
+                          "--account", "42:pw", "--trading-day", "20261214"},
+                         &out);
+    ASSERT_GT(pid, 0);
+    int port = listeningPort(out, "trade");
+    EXPECT_GT(listeningPort(out, "md"), 0);
+    ASSERT_GT(port, 0);
+
+    testing::LineClient client;
+    ASSERT_TRUE(client.connect(static_cast<std::uint16_t>(port)));
+    client.sendLine("1002|15.15.4|1|cpp|-1|0");
+    ASSERT_TRUE(client.readLine(3s));
+    client.sendLine(loginLine("123", "secret"));  // replaced by --account
+    EXPECT_EQ(client.readLine(3s).value_or("").rfind("1051|1|000000000123|-102|", 0), 0u);
+    client.sendLine(loginLine("42", "pw"));
+    EXPECT_EQ(client.readLine(3s).value_or("").rfind("1051|1|000000000042|0|1|1001|", 0), 0u);
+    client.sendLine("1003|2");
+    EXPECT_EQ(client.readLine(3s), "1003|2|20261214");
+    client.sendLine("1021|000000000042|1|IF2612|3500.2000|1|1|0|0|1|0|0|0|3||0|0|0.0000");
+    EXPECT_EQ(client.readLine(3s).value_or("").rfind("1023|1|1|1|3|", 0), 0u);
+
+    kill(pid, SIGTERM);
+    EXPECT_EQ(waitExit(pid), 0);
     fclose(out);
 }
 
