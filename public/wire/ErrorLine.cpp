@@ -15,7 +15,8 @@ bool IsErrorLine(const char* line, size_t length) noexcept {
   if (line == nullptr || length < 3) return false;
   const char* tail = line + length - 3;
   if (std::memcmp(tail, "err", 3) != 0) return false;
-  return length == 3 || tail[-1] == '|';
+  // The code field itself never counts: a line without any '|' has no "err" ending.
+  return length > 3 && tail[-1] == '|';
 }
 
 }  // namespace TALVOAPI

@@ -22,7 +22,7 @@ TEST(IsErrorLine, OnlyWhenTheLastFieldIsExactlyErr) {
   const struct { const char* line; bool error; } cases[] = {
       {"1023|44|-1|000000000001|-12|11|-1|too fast|cu1601|err", true},
       {"1028|err", true},
-      {"err", true},
+      {"err", false},  // the code field alone: no field after it can be "err"
       {"1023|1|err|2", false},
       {"1023|1|xerr", false},
       {"1023|1|err ", false},
