@@ -1,5 +1,6 @@
 // Init, the version check and its refusals, heartbeats, connection loss,
 // reconnection and Release, against the simulated trade front.
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -165,6 +166,24 @@ TEST_F(ConnectionTest, FrontHeartbeatIsAnsweredByNothingButWakesTheMonitor) {
     auto mark = front_->received().mark();
     front_->sendLine(*front_->newestSession(), "1000");
     EXPECT_FALSE(front_->received().waitForCode(1000, 300ms, mark));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConnectionTest, JoinReturnsOnceReleaseHasStoppedTheThreads) {
+    connect();
+    std::atomic<bool> joined{false};
+    std::thread waiter([&] {
+        api_->Join();
+        joined = true;
+    });
+    std::this_thread::sleep_for(100ms);
+    EXPECT_FALSE(joined.load());
+    release();
+    waiter.join();
+    EXPECT_TRUE(joined.load());
 }
 
 }  // namespace
