@@ -61,7 +61,13 @@ class TALVO_EXPORT TALVOMdApi {
   virtual int Init(char* frontAddress, TALVOMdSpi* spi) = 0;
   // Stops the threads and frees the instance. Must not be called from a callback.
   virtual void Release() = 0;
-  // Subscriptions are not served by this version: each returns -1 and sends nothing.
+  // Subscriptions take count instrument IDs (also "*" for everything and the exchange
+  // names "DCE", "SHFE", "CFFEX", "CZCE", "INE"); null and empty entries are passed over.
+  // Answers come once per instrument through OnRspSubMarketData / OnRspUnSubMarketData
+  // (OnRspSubForQuoteRsp / OnRspUnSubForQuoteRsp for quote requests, whose notices arrive
+  // through OnRtnForQuoteRsp). Results: 0 sent (or answered locally in the UDP broadcast
+  // and multicast modes), -1 nothing sent (also a null array or no usable entry), -31 not
+  // logged in. An entry with "|" is refused through OnRtnErrorMsg; the others go on.
   virtual int SubscribeMarketData(char** instrumentIDs, int count, int requestID) = 0;
   virtual int UnSubscribeMarketData(char** instrumentIDs, int count, int requestID) = 0;
   virtual int SubscribeForQuoteRsp(char** instrumentIDs, int count, int requestID) = 0;

@@ -8,6 +8,7 @@
 #include "mdapi/connection/BufferSend.h"
 #include "mdapi/global/LocalLines.h"
 #include "mdapi/global/TALVOGlobal.h"
+#include "mdapi/subscriptions/SubscriptionFilter.h"
 #include "public/wire/LineFormat.h"
 #include "talvo/TALVOMdApiEx.h"
 
@@ -83,9 +84,7 @@ int TALVOMdAPIEx::ReqUserLogout(TALVOUserLogoutField* req) {
   if (const int refused = normaliseAccount(g, req->accountID, req->lRequestID)) return refused;
   if (udpOnlyMode(g)) {
     QueueLocalLine(g, "%d|%ld|%s|%d\r\n", 1056, req->lRequestID, req->accountID, 0);
-    SpinLockGuard guard(g->subscriptionLock);
-    g->subscribedExchanges = 0;
-    g->subscribedInstruments.clear();
+    ClearSubscriptionFilter(g);
     return 0;
   }
   if (g->connected.load() == 0) return -1;

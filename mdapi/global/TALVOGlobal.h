@@ -85,7 +85,9 @@ class TALVOGlobal {
   ThreadPool* threadPool = nullptr;
   FILE* logFile = nullptr;
   std::mutex logMutex;  // one whole line per MD_LOG
-  int subscribedExchanges = 0;                         // subscriptionLock (see the filter)
+  // Exchange bits of the filter (1: everything). Atomic: the datagram receiver and the answers
+  // read or write it without the spin lock.
+  std::atomic<int> subscribedExchanges{0};
   std::set<BYTEARRAYEx<256>> subscribedInstruments;  // subscriptionLock
   SpinLock subscriptionLock;
   bool dispatchPosted = false;   // instanceMutex: the dispatch task runs

@@ -109,7 +109,10 @@ void DataProcThread::doHandleRsp(const char* line, int length) {
     handleMktData(line, length);
     return;
   }
-  if (code == md_code::kQuoteRequestNotice) return;  // quote-request notices are not served yet
+  if (code == md_code::kQuoteRequestNotice) {
+    RtnForQuoteRsp(global_, spi_, MdLine{line, static_cast<size_t>(length), 0});
+    return;
+  }
 
   const MdLine md{line, static_cast<size_t>(length), countFields(line, static_cast<size_t>(length))};
   switch (code) {
@@ -134,16 +137,28 @@ void DataProcThread::doHandleRsp(const char* line, int length) {
     case md_code::kLogout:
       RspUserLogout(global_, spi_, md);
       break;
-    case md_code::kCustomCheck:
     case md_code::kSubscribe:
-    case md_code::kUnsubscribe:
     case md_code::kSubscribeMore:
-    case md_code::kUdpPort:
+      RspSubMarketData(global_, spi_, md);
+      break;
+    case md_code::kUnsubscribe:
+      RspUnSubMarketData(global_, spi_, md);
+      break;
     case md_code::kSubscribeFailed:
+      RspSubMarketDataFailed(global_, spi_, md);
+      break;
     case md_code::kUnsubscribeFailed:
-    case md_code::kCustomLegQuote:
+      RspUnSubMarketDataFailed(global_, spi_, md);
+      break;
     case md_code::kQuoteSubscribe:
+      RspSubForQuoteRsp(global_, spi_, md);
+      break;
     case md_code::kQuoteUnsubscribe:
+      RspUnSubForQuoteRsp(global_, spi_, md);
+      break;
+    case md_code::kCustomCheck:
+    case md_code::kUdpPort:
+    case md_code::kCustomLegQuote:
       DropLine(global_, spi_, md);
       break;
     default:

@@ -29,7 +29,15 @@ void RtnDisconnected(TALVOGlobal* global, MdSpi* spi, const MdLine& line);  // 1
 void RtnErrorMsg(TALVOGlobal* global, MdSpi* spi, const MdLine& line);      // 1028
 void RspUserLogin(TALVOGlobal* global, MdSpi* spi, const MdLine& line);     // 1055
 void RspUserLogout(TALVOGlobal* global, MdSpi* spi, const MdLine& line);    // 1056
-// Codes whose handling is not served yet (subscriptions, UDP port, combined data).
+void RspSubMarketData(TALVOGlobal* global, MdSpi* spi, const MdLine& line);          // 1011, 1013
+void RspUnSubMarketData(TALVOGlobal* global, MdSpi* spi, const MdLine& line);        // 1012
+void RspSubMarketDataFailed(TALVOGlobal* global, MdSpi* spi, const MdLine& line);    // 1016
+void RspUnSubMarketDataFailed(TALVOGlobal* global, MdSpi* spi, const MdLine& line);  // 1017
+void RspSubForQuoteRsp(TALVOGlobal* global, MdSpi* spi, const MdLine& line);         // 1120
+void RspUnSubForQuoteRsp(TALVOGlobal* global, MdSpi* spi, const MdLine& line);       // 1130
+// 120, decoded on the whole line (fieldCount is not used).
+void RtnForQuoteRsp(TALVOGlobal* global, MdSpi* spi, const MdLine& line);
+// Codes whose handling is not served yet (UDP port, combined data).
 void DropLine(TALVOGlobal* global, MdSpi* spi, const MdLine& line);
 
 }  // namespace TALVOAPI
