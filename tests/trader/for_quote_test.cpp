@@ -30,6 +30,7 @@ class ForQuoteTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(front_.start(), 0);
+        front_.setHandler(1221, {});  // the test plays the front's answers itself
         api_ = static_cast<CTALVOTraderApiEx*>(TALVOZEPHRAAPI::TALVOTraderApi::CreateTALVOTraderApi(nullptr));
         std::string url = front_.url();
         ASSERT_EQ(api_->Init(url.data(), &spi_), 0);

@@ -32,7 +32,6 @@ CSessionHandle::CSessionHandle() {
     pool->start_thread_pool(kPoolWorkers);
     heartbeatCond = new CCondition(mpool);
     rateRule = new CRateRule();
-    queueCond = new CCondition(mpool);
 
     // One block backs the pool nodes; the free ring holds one less than its slots.
     nodeBlock_ = new data_node[kFreeRingSlots - 1];
@@ -82,8 +81,6 @@ void CSessionHandle::releaseResources() {
     }
     delete heartbeatCond;
     heartbeatCond = nullptr;
-    delete queueCond;
-    queueCond = nullptr;
     delete pool;
     pool = nullptr;
     delete rateRule;
@@ -131,7 +128,7 @@ int CSessionHandle::push(data_node* node) {
         }
         apr_sleep(5000);
     }
-    if (queueCond != nullptr) queueCond->notify();
+    queueSignal.notify();
     return 0;
 }
 

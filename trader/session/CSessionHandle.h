@@ -21,6 +21,7 @@
 #include "public/threadpool/MutexLock.h"
 #include "public/threadpool/ThreadPool.h"
 #include "trader/session/DataNode.h"
+#include "trader/session/QueueSignal.h"
 
 class CTALVOTraderApiEx;
 namespace TALVOZEPHRAAPI {
@@ -68,6 +69,10 @@ public:
     // A zeroed single-line heap node for a generated line.
     static data_node* getNewDataObj();
     bool popEvent(data_node*& node) { return eventRing.pop(node); }
+    // The callback task's wait for the next node, at most `micros`.
+    void waitEvent(long micros) {
+        queueSignal.wait(micros, [this] { return eventRing.isEmpty(); });
+    }
     // Takes an empty node for the receive task: the free ring first, then the heap.
     data_node* takeFreeNode();
     // Gives a processed node back: pool nodes to the free ring, heap nodes deleted.
@@ -127,7 +132,7 @@ public:
     apr_pollset_t* pollset = nullptr;  // created by the first connection attempt
     std::atomic<unsigned> resumeType{2};
     TALVOTopicMaster* topicMaster = nullptr;
-    CCondition* queueCond = nullptr;
+    QueueSignal queueSignal;  // wakes the callback task after every push
 
     // Receive-task ownership: the socket a running receive task reads from. Init
     // hands an old socket to its task to close instead of closing it under it.

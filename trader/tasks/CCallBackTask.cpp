@@ -20,7 +20,7 @@ void CCallBackTask::run(void*) {
     while (!s.isStopping()) {
         data_node* node = nullptr;
         if (!s.popEvent(node)) {
-            s.queueCond->await(kQueueWait);
+            s.waitEvent(kQueueWait);
             continue;
         }
         if (node == nullptr) continue;
