@@ -1,5 +1,6 @@
 // talvo-front-sim: runs the simulated trade front (and, with --md tcp://HOST:PORT, the md
-// front publishing its feed every 500 ms) until SIGINT or SIGTERM.
+// front publishing the venue's instruments every 500 ms, linked to the trade front so quote
+// requests reach its subscribers) until SIGINT or SIGTERM.
 // The signals are blocked before any thread starts and taken with sigwait on the main thread,
 // so the io thread never sees them.
 #include <pthread.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "sim/app/SimCommandLine.h"
+#include "sim/link/VenueLink.h"
 #include "sim/md/MdFront.h"
 #include "sim/net/SimLog.h"
 #include "sim/trade/TradeFront.h"
@@ -30,7 +32,10 @@ int main(int argc, char** argv) {
     }
     setSimLogEnabled(options.verbose);
     std::unique_ptr<MdFront> md;
-    if (options.runMd) md = std::make_unique<MdFront>(options.md);
+    if (options.runMd) {
+        linkFronts(options.trade, options.md);  // quote requests reach the md front's sessions
+        md = std::make_unique<MdFront>(options.md);
+    }
 
     sigset_t stopSignals;
     sigemptyset(&stopSignals);

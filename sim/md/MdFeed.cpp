@@ -18,8 +18,27 @@ void copyText(char* out, size_t cap, const std::string& text) {
 
 MdFeed::MdFeed(const MdFeedConfig& config) : config_(config), random_(config.seed) {
     for (const std::string& instrument : config_.instruments) {
-        books_.push_back(Book{instrument, config_.startPrice, 0});
+        auto listed = config_.exchangeOf.find(instrument);
+        const std::string& exchange = listed != config_.exchangeOf.end() ? listed->second : config_.exchange;
+        books_.push_back(Book{instrument, exchange, config_.startPrice, 0, false});
     }
+}
+
+std::map<std::string, std::string> MdFeed::listings() const {
+    std::map<std::string, std::string> out;
+    for (const Book& book : books_) out.emplace(book.instrument, book.exchange);
+    return out;
+}
+
+bool MdFeed::noteTrade(const std::string& instrument, double price, long volume) {
+    for (Book& book : books_) {
+        if (book.instrument != instrument) continue;
+        book.last = price;
+        book.volume += volume;
+        book.traded = true;
+        return true;
+    }
+    return false;
 }
 
 std::string MdFeed::snapshotLine(const TALVODepthMarketDataField& snapshot) {
@@ -29,20 +48,23 @@ std::string MdFeed::snapshotLine(const TALVODepthMarketDataField& snapshot) {
     return std::string(line, static_cast<size_t>(len) - 2);
 }
 
-void MdFeed::nextRound(const std::string& tradingDay, std::vector<std::string>& out) {
+void MdFeed::nextRound(const std::string& tradingDay, std::vector<MdFeedLine>& out) {
     ++step_;
     std::uniform_int_distribution<int> move(-1, 1);
     std::uniform_int_distribution<int> size(1, 20);
     for (Book& book : books_) {
-        book.last += move(random_) * config_.tick;
-        if (book.last < config_.tick) book.last = config_.tick;
-        book.volume += size(random_);
+        if (!book.traded) {
+            book.last += move(random_) * config_.tick;
+            if (book.last < config_.tick) book.last = config_.tick;
+            book.volume += size(random_);
+        }
+        book.traded = false;
 
         TALVODepthMarketDataField s;
         std::memset(&s, 0, sizeof s);
         copyText(s.instrumentID, sizeof s.instrumentID, book.instrument);
         copyText(s.tradingDay, sizeof s.tradingDay, tradingDay);
-        copyText(s.exchangeID, sizeof s.exchangeID, config_.exchange);
+        copyText(s.exchangeID, sizeof s.exchangeID, book.exchange);
         s.lastPrice = book.last;
         s.preSettlementPrice = s.preClosePrice = s.openPrice = config_.startPrice;
         s.preOpenInterest = 1000;
@@ -62,7 +84,7 @@ void MdFeed::nextRound(const std::string& tradingDay, std::vector<std::string>& 
         s.upperLimitPrice = config_.startPrice * 1.1;
         s.lowerLimitPrice = config_.startPrice * 0.9;
         copyText(s.ZephraTime, sizeof s.ZephraTime, std::to_string(step_));
-        out.push_back(snapshotLine(s));
+        out.push_back(MdFeedLine{book.instrument, book.exchange, snapshotLine(s)});
     }
 }
 

@@ -1,21 +1,31 @@
 // The simulated md front (see MdFront.h).
 #include "sim/md/MdFront.h"
 
+#include "mdapi/layouts/MdCodes.h"
+#include "public/wire/LayoutCodec.h"
+#include "sim/link/VenueLink.h"
 #include "sim/md/MdHandlers.h"
 #include "sim/net/FrontSession.h"
 #include "sim/net/LineFields.h"
 #include "sim/net/SimLog.h"
+#include "trader/layouts/QuoteRequestLayouts.h"
 
 namespace talvo::sim {
 
 MdFront::MdFront(MdFrontConfig config)
-    : LineServer("md", config.listen), config_(config), feed_(config.feed) {
+    : LineServer("md", config.listen),
+      config_(config),
+      feed_(config.feed),
+      subscriptions_(feed_.listings()),
+      link_(config.link) {
     registerMdHandlers(builtIn_, *this);
+    if (link_) link_->attachMd(this);
     const auto period = config.feed.period;
     if (period.count() > 0) feedThread_ = std::thread([this, period] { feedLoop(period); });
 }
 
 MdFront::~MdFront() {
+    if (link_) link_->detachMd(this);
     {
         std::lock_guard<std::mutex> lock(feedMutex_);
         stopping_ = true;
@@ -34,9 +44,11 @@ void MdFront::updateConfig(const std::function<void(MdFrontConfig&)>& change) {
     std::lock_guard<std::mutex> lock(configMutex_);
     const ListenConfig listen = config_.listen;
     const MdFeedConfig feed = config_.feed;
+    const std::shared_ptr<VenueLink> link = config_.link;
     change(config_);
     config_.listen = listen;
     config_.feed = feed;
+    config_.link = link;
 }
 
 void MdFront::setHandler(int code, LineHandler handler) {
@@ -67,7 +79,7 @@ void MdFront::onLine(FrontSession& session, const LineFields& fields) {
 }
 
 size_t MdFront::publishOnce() {
-    std::vector<std::string> lines;
+    std::vector<MdFeedLine> lines;
     {
         std::lock_guard<std::mutex> lock(feedMutex_);
         feed_.nextRound(config().tradingDay, lines);
@@ -75,11 +87,41 @@ size_t MdFront::publishOnce() {
     size_t sent = 0;
     for (const SessionInfo& info : sessions()) {
         if (info.account.empty()) continue;  // only logged-in sessions get market data
-        for (const std::string& line : lines) sent += sendLine(info.id, line) ? 1 : 0;
+        for (const MdFeedLine& line : lines) {
+            if (!subscriptions_.wants(info.id, MdTopic::MarketData, line.instrument, line.exchange)) {
+                continue;
+            }
+            sent += sendLine(info.id, line.line) ? 1 : 0;
+        }
     }
     published_ += sent;
     return sent;
 }
+
+size_t MdFront::publishQuoteRequest(const TALVOQuoteSubscribeRtnField& notice) {
+    char buffer[512];
+    const int len = TALVOAPI::EncodeLine(TALVOAPI::kQuoteSubscribeLayout,
+                                         TALVOAPI::md_code::kQuoteRequestNotice, notice, buffer,
+                                         sizeof buffer);
+    if (len < 2) return 0;
+    const std::string line(buffer, static_cast<size_t>(len));
+    size_t sent = 0;
+    for (SessionId id : subscriptions_.sessionsWanting(MdTopic::QuoteRequests, notice.instrumentID,
+                                                       notice.exchangeID)) {
+        auto info = session(id);
+        if (!info || !info->open || info->account.empty()) continue;
+        sent += send(id, line) ? 1 : 0;
+    }
+    return sent;
+}
+
+void MdFront::noteTrade(const std::string& instrument, double price, long volume) {
+    std::lock_guard<std::mutex> lock(feedMutex_);
+    feed_.noteTrade(instrument, price, volume);
+}
+
+// A closed connection takes its subscriptions with it.
+void MdFront::onSessionClosed(FrontSession& session) { subscriptions_.forget(session.id()); }
 
 void MdFront::feedLoop(std::chrono::milliseconds period) {
     std::unique_lock<std::mutex> lock(feedMutex_);

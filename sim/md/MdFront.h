@@ -1,8 +1,10 @@
 // The simulated md front: a LineServer that answers check-connect (1002), login (1055), logout
-// (1056), trading day (1003) and heartbeats (1000) through a code-to-handler table filled in
-// MdHandlers.cpp, and publishes 1015 snapshots of every instrument to logged-in sessions from
-// its feed (on its own feed thread when a period is set, or on demand). Public methods may be
-// called from any thread; handlers run on the io thread.
+// (1056), trading day (1003), heartbeats (1000) and the subscriptions (1011, 1012, 1013, 1120,
+// 1130) through a code-to-handler table filled in MdHandlers.cpp. It publishes 1015 snapshots
+// from its feed (on its own feed thread when a period is set, or on demand) to the logged-in
+// sessions that subscribed to them, and quote-request notices (120) that the trade front
+// reports through the venue link. Public methods may be called from any thread; handlers run
+// on the io thread.
 #pragma once
 
 #include <atomic>
@@ -10,12 +12,14 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
 
 #include "sim/md/MdFeed.h"
 #include "sim/md/MdFrontConfig.h"
+#include "sim/md/MdSubscriptions.h"
 #include "sim/net/LineDispatcher.h"
 #include "sim/net/LineServer.h"
 
@@ -35,12 +39,22 @@ public:
     void setHandler(int code, LineHandler handler);
     void clearHandler(int code);
 
-    // Publishes one round of snapshots to every logged-in session; returns the lines sent.
+    // Publishes one round of snapshots to the logged-in sessions that subscribed to them;
+    // returns the lines sent.
     size_t publishOnce();
     std::uint64_t publishedLines() const { return published_.load(); }
 
+    // Every session's subscriptions (the handlers keep them; tests may look).
+    MdSubscriptions& subscriptions() { return subscriptions_; }
+    // Sends the quote-request notice (120) to every logged-in session subscribed to quote
+    // requests of its instrument; returns how many.
+    size_t publishQuoteRequest(const TALVOQuoteSubscribeRtnField& notice);
+    // A venue trade: the instrument's next snapshot carries its price and volume.
+    void noteTrade(const std::string& instrument, double price, long volume);
+
 protected:
     void onLine(FrontSession& session, const LineFields& fields) override;
+    void onSessionClosed(FrontSession& session) override;
 
 private:
     void feedLoop(std::chrono::milliseconds period);
@@ -54,6 +68,8 @@ private:
     std::condition_variable feedStop_;
     bool stopping_ = false;
     MdFeed feed_;
+    MdSubscriptions subscriptions_;  // after feed_: built from its listings
+    const std::shared_ptr<VenueLink> link_;  // the configuration's, fixed at construction
     std::thread feedThread_;
     std::atomic<std::uint64_t> published_{0};
 };

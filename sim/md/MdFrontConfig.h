@@ -4,6 +4,8 @@
 #pragma once
 
 #include <chrono>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,15 +22,19 @@ enum class MdCheckReply {
     FrontTooOld,  // front version 14
 };
 
-// The feed: a seeded random walk per instrument, published to logged-in sessions.
+// The feed: a seeded random walk per instrument, published to the logged-in sessions that
+// subscribed to the instrument, its exchange or everything.
 struct MdFeedConfig {
     std::vector<std::string> instruments{"ag2412", "cu2501", "IF2412"};
     std::string exchange = "SHFE";
+    std::map<std::string, std::string> exchangeOf;  // instrument -> exchange, when not `exchange`
     double startPrice = 5000.0;
     double tick = 1.0;                       // each step moves the price by -1, 0 or +1 tick
     unsigned seed = 20261214;
     std::chrono::milliseconds period{0};     // a round of snapshots this often; 0: only on demand
 };
+
+class VenueLink;
 
 struct MdFrontConfig {
     ListenConfig listen;
@@ -40,6 +46,9 @@ struct MdFrontConfig {
     int loginResult = 0;             // 0 accepts; otherwise the refusal code of 1055
     int logoutResult = 0;            // 0 accepts; otherwise the refusal code of 1056
     MdFeedConfig feed;
+    // Shared with the trade front of the same process: quote requests and trades reach this
+    // front through it. Null: a front of its own.
+    std::shared_ptr<VenueLink> link;
 };
 
 }  // namespace talvo::sim

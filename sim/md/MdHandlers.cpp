@@ -1,4 +1,5 @@
-// The md front's answers: check-connect, heartbeat, login, logout and trading day. Answer
+// The md front's answers: check-connect, heartbeat, login, logout and trading day (the
+// subscriptions are in MdSubscriptionHandlers.cpp). Answer
 // lines are encoded with the library's own layouts, so both sides share one description.
 #include "sim/md/MdHandlers.h"
 
@@ -100,7 +101,10 @@ void registerMdHandlers(LineDispatcher& table, MdFront& front) {
     // 1056|request|579|account
     table.set(md_code::kLogout, [&front](FrontSession& session, const LineFields& f) {
         const int result = front.config().logoutResult;
-        if (result == 0) session.setAccount("");
+        if (result == 0) {
+            session.setAccount("");
+            front.subscriptions().forget(session.id());  // a logout ends every subscription
+        }
         session.sendLine(sessionAnswer(md_code::kLogout, f, 3, result));
     });
 
@@ -111,6 +115,8 @@ void registerMdHandlers(LineDispatcher& table, MdFront& front) {
         copyText(answer.date, sizeof answer.date, front.config().tradingDay);
         session.sendLine(encode(TALVOAPI::kTradingDayAnswerLayout, md_code::kTradingDay, answer));
     });
+
+    registerMdSubscriptionHandlers(table, front);
 }
 
 }  // namespace talvo::sim

@@ -11,6 +11,8 @@ class LineDispatcher;
 class MdFront;
 
 void registerMdHandlers(LineDispatcher& table, MdFront& front);
+// The subscription codes (MdSubscriptionHandlers.cpp), registered by registerMdHandlers.
+void registerMdSubscriptionHandlers(LineDispatcher& table, MdFront& front);
 
 // The check-connect answer line (without "\r\n"); empty for NoAnswer.
 std::string mdCheckAnswerLine(const MdFrontConfig& config);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ struct VersionCheckAnswer {
     std::string queryInterval = "985";    // milliseconds; empty keeps the client's own
 };
 
+class VenueLink;
+
 struct TradeFrontConfig {
     ListenConfig listen;
     VersionCheckAnswer versionAnswer;
@@ -46,6 +49,9 @@ struct TradeFrontConfig {
     long firstOrderNumber = 1;  // the first zphOrderID (and exchange order number)
     // The trading-day answer (1003); empty: today's local date, YYYYMMDD. updateConfig applies.
     std::string tradingDay;
+    // Shared with the md front of the same process: quote requests (120) and trades reach it
+    // through this. Null: no md front to tell.
+    std::shared_ptr<VenueLink> link;
 };
 
 }  // namespace talvo::sim

@@ -13,6 +13,7 @@ void registerTradeHandlers(LineDispatcher& table, TradeFront& front) {
     registerInsertOrderHandler(table, front);
     registerCancelOrderHandler(table, front);
     registerCancelAllHandler(table, front);
+    registerForQuoteHandler(table, front);
 }
 
 }  // namespace talvo::sim

@@ -28,7 +28,9 @@ using TALVOZEPHRAMDAPI::TALVOMdAPIEx;
 
 struct Event {
   explicit Event(std::string k = "") : kind(std::move(k)) {}
-  std::string kind;  // connected, disconnected, login, logout, error, md, tradingday
+  // connected, disconnected, login, logout, error, md, tradingday, sub, unsub, subquote,
+  // unsubquote, forquote
+  std::string kind;
   int code = 0;      // reason or error code
   long requestID = 0;
   int result = 0;    // login/logout result field of the answer record
@@ -36,6 +38,9 @@ struct Event {
   std::string account;
   std::string text;
   TALVODepthMarketDataField md{};
+  TALVOSpecificInstrumentField instrument{};  // the subscription answers' record
+  long errorRequestID = 0;                     // the error record's requestID
+  TALVOQuoteSubscribeRtnField quote{};
 };
 
 class RecordingSpi : public TALVOZEPHRAMDAPI::TALVOMdSpi {
@@ -71,6 +76,23 @@ class RecordingSpi : public TALVOZEPHRAMDAPI::TALVOMdSpi {
   void OnMarketData(TALVODepthMarketDataField* data) override {
     Event e("md");
     e.md = *data;
+    add(e);
+  }
+  void OnRspSubMarketData(TALVOSpecificInstrumentField* rsp, TALVOErrorRtnField* err) override {
+    addInstrument("sub", rsp, err);
+  }
+  void OnRspUnSubMarketData(TALVOSpecificInstrumentField* rsp, TALVOErrorRtnField* err) override {
+    addInstrument("unsub", rsp, err);
+  }
+  void OnRspSubForQuoteRsp(TALVOSpecificInstrumentField* rsp, TALVOErrorRtnField* err) override {
+    addInstrument("subquote", rsp, err);
+  }
+  void OnRspUnSubForQuoteRsp(TALVOSpecificInstrumentField* rsp, TALVOErrorRtnField* err) override {
+    addInstrument("unsubquote", rsp, err);
+  }
+  void OnRtnForQuoteRsp(TALVOQuoteSubscribeRtnField* rtn) override {
+    Event e("forquote");
+    e.quote = *rtn;
     add(e);
   }
   void OnRspTradingDay(TALVOTradingDayRtnField* rsp) override {
@@ -119,6 +141,14 @@ class RecordingSpi : public TALVOZEPHRAMDAPI::TALVOMdSpi {
       e.code = err->nErrorID;
       e.text = err->errorMsg;
     }
+  }
+  void addInstrument(const char* kind, TALVOSpecificInstrumentField* rsp, TALVOErrorRtnField* err) {
+    Event e(kind);
+    e.instrument = *rsp;
+    e.requestID = rsp->lRequestID;
+    fillError(e, err);
+    if (err != nullptr) e.errorRequestID = err->requestID;
+    add(e);
   }
   void add(const Event& e) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -176,6 +206,14 @@ class MdFixture : public ::testing::Test {
     connect();
     ASSERT_EQ(login("123", 1), 0);
     ASSERT_TRUE(spi_.waitFor("login", 1, 2s));
+  }
+  // Subscribes to everything ("*") and waits for the front's answer.
+  void subscribeEverything() {
+    char star[] = "*";
+    char* ids[] = {star};
+    const size_t before = spi_.count("sub");
+    ASSERT_EQ(api()->SubscribeMarketData(ids, 1, 90), 0);
+    ASSERT_TRUE(spi_.waitFor("sub", before + 1, 2s));
   }
   void release() {
     if (api_ != nullptr) api_->Release();

@@ -60,6 +60,7 @@ TEST_F(MdConnectionLossTest, ReleaseStopsEveryCallback) {
   config.feed.period = 2ms;
   startFront(config);
   connectAndLogin();
+  subscribeEverything();
   ASSERT_TRUE(spi_.waitFor("md", 30, 3s));
   release();
   const size_t after = spi_.total();

@@ -66,6 +66,7 @@ TEST_F(MdMarketDataTest, SnapshotLineDecodesIntoEveryField) {
 }
 
 TEST_F(MdMarketDataTest, FeedSnapshotsArriveForEveryInstrument) {
+  subscribeEverything();
   ASSERT_EQ(front_->publishOnce(), 3u);
   ASSERT_EQ(front_->publishOnce(), 3u);
   ASSERT_TRUE(spi_.waitFor("md", 6, 2s));
@@ -107,10 +108,11 @@ TEST_F(MdMarketDataTest, ShortAndUnknownLinesRaiseNothing) {
   ASSERT_TRUE(front_->sendLine(session(), "1009|whatever"));
   ASSERT_TRUE(front_->sendLine(session(), "garbage without a code"));
   ASSERT_TRUE(front_->sendLine(session(), "1008"));  // a disconnection line without a reason
-  ASSERT_TRUE(front_->sendLine(session(), "1011|1|ag2412|SHFE"));  // not served yet: dropped
+  ASSERT_TRUE(front_->sendLine(session(), "1011|1|ag2412|SHFE"));  // four fields: too few
   ASSERT_TRUE(front_->sendLine(session(), "1028|5|-31|done"));     // a marker after them
   ASSERT_TRUE(spi_.waitFor("error", 1, 2s));
   EXPECT_EQ(spi_.count("md"), 0u);
+  EXPECT_EQ(spi_.count("sub"), 0u);
   EXPECT_EQ(spi_.count("disconnected"), 0u);
 }
 
