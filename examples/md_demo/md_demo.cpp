@@ -1,6 +1,8 @@
-// md_demo: connects to an md front, logs in and prints every snapshot on one line until the
-// given number of seconds has passed, then releases the instance.
-// Usage: md_demo [tcp://127.0.0.1:17002] [account] [password] [seconds]
+// md_demo: connects to an md front, logs in, subscribes to the given instruments or exchanges
+// ("*" for everything) and prints every snapshot on one line until the given number of
+// seconds has passed, then releases the instance.
+// Usage: md_demo [tcp://127.0.0.1:17002] [account] [password] [seconds] [IF2612,DCE,...]
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "talvo/TALVOMdApi.h"
 
@@ -23,6 +26,14 @@ class PrintingSpi : public TALVOMdSpi {
       std::printf("login refused: %d %s\n", err->nErrorID, err->errorMsg);
     } else {
       std::printf("logged in: %s\n", rsp->accountID);
+      loggedIn = true;
+    }
+  }
+  void OnRspSubMarketData(TALVOSpecificInstrumentField* rsp, TALVOErrorRtnField* err) override {
+    if (err != nullptr) {
+      std::printf("not subscribed: %s %d %s\n", rsp->instrumentID, err->nErrorID, err->errorMsg);
+    } else {
+      std::printf("subscribed: %s %s\n", rsp->instrumentID, rsp->exchangeID);
     }
   }
   void OnRtnErrorMsg(TALVOErrorRtnField* err) override {
@@ -34,6 +45,8 @@ class PrintingSpi : public TALVOMdSpi {
                 md->BidVolume1, md->AskPrice1, md->AskVolume1, md->Volume, md->openInterest);
     std::fflush(stdout);
   }
+
+  std::atomic<bool> loggedIn{false};
 };
 
 int main(int argc, char** argv) {
@@ -41,6 +54,7 @@ int main(int argc, char** argv) {
   const char* account = argc > 2 ? argv[2] : "123";
   const char* password = argc > 3 ? argv[3] : "secret";
   const int seconds = argc > 4 ? std::atoi(argv[4]) : 5;
+  const std::string wanted = argc > 5 ? argv[5] : "*";
 
   PrintingSpi spi;
   TALVOMdApi* api = TALVOMdApi::CreateTALVOMdApi();
@@ -54,6 +68,22 @@ int main(int argc, char** argv) {
   std::snprintf(login.accountID, sizeof login.accountID, "%s", account);
   std::snprintf(login.passwd, sizeof login.passwd, "%s", password);
   if (api->ReqUserLogin(&login) != 0) std::fprintf(stderr, "md_demo: login not sent\n");
+  for (int i = 0; i < 300 && !spi.loggedIn; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+
+  // The front sends only what was subscribed: split the list at ",".
+  std::vector<std::string> names;
+  for (size_t start = 0; start <= wanted.size();) {
+    const size_t comma = std::min(wanted.find(',', start), wanted.size());
+    names.push_back(wanted.substr(start, comma - start));
+    start = comma + 1;
+  }
+  std::vector<char*> ids;
+  for (std::string& name : names) ids.push_back(&name[0]);
+  if (api->SubscribeMarketData(ids.data(), static_cast<int>(ids.size()), 2) != 0) {
+    std::fprintf(stderr, "md_demo: subscription not sent\n");
+  }
   std::this_thread::sleep_for(std::chrono::seconds(seconds));
   api->Release();
   return 0;

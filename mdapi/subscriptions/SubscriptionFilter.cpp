@@ -32,7 +32,8 @@ bool ApplyFilterEntry(TALVOGlobal* global, const char* entry, bool subscribe) {
   return false;
 }
 
-bool SubscriptionFilterPasses(TALVOGlobal* global, const char* exchangeID, const char* instrumentID) {
+bool SubscriptionFilterPasses(TALVOGlobal* global, const char* exchangeID,
+                              const char* instrumentID) {
   // Bit 1 ("*") passes everything, also when exchange bits were added after it.
   const int exchanges = global->subscribedExchanges.load(std::memory_order_relaxed);
   if ((exchanges & kSubscribeEverything) != 0) return true;

@@ -19,7 +19,8 @@ bool ApplyFilterEntry(TALVOGlobal* global, const char* entry, bool subscribe);
 
 // True when a snapshot of this exchange and instrument is subscribed: everything, its
 // exchange, or the instrument itself. Before any subscription nothing passes.
-bool SubscriptionFilterPasses(TALVOGlobal* global, const char* exchangeID, const char* instrumentID);
+bool SubscriptionFilterPasses(TALVOGlobal* global, const char* exchangeID,
+                              const char* instrumentID);
 
 // Empties the filter (a local logout).
 void ClearSubscriptionFilter(TALVOGlobal* global);

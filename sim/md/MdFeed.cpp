@@ -19,7 +19,8 @@ void copyText(char* out, size_t cap, const std::string& text) {
 MdFeed::MdFeed(const MdFeedConfig& config) : config_(config), random_(config.seed) {
     for (const std::string& instrument : config_.instruments) {
         auto listed = config_.exchangeOf.find(instrument);
-        const std::string& exchange = listed != config_.exchangeOf.end() ? listed->second : config_.exchange;
+        const std::string& exchange =
+            listed != config_.exchangeOf.end() ? listed->second : config_.exchange;
         books_.push_back(Book{instrument, exchange, config_.startPrice, 0, false});
     }
 }

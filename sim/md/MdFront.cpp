@@ -88,7 +88,8 @@ size_t MdFront::publishOnce() {
     for (const SessionInfo& info : sessions()) {
         if (info.account.empty()) continue;  // only logged-in sessions get market data
         for (const MdFeedLine& line : lines) {
-            if (!subscriptions_.wants(info.id, MdTopic::MarketData, line.instrument, line.exchange)) {
+            if (!subscriptions_.wants(info.id, MdTopic::MarketData, line.instrument,
+                                      line.exchange)) {
                 continue;
             }
             sent += sendLine(info.id, line.line) ? 1 : 0;

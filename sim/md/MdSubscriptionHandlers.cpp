@@ -71,7 +71,8 @@ void marketData(MdFront& front, FrontSession& session, const LineFields& f, int 
         if (subscribe) {
             front.subscriptions().subscribe(session.id(), MdTopic::MarketData, entry);
         } else {
-            const bool had = front.subscriptions().unsubscribe(session.id(), MdTopic::MarketData, entry);
+            const bool had =
+                front.subscriptions().unsubscribe(session.id(), MdTopic::MarketData, entry);
             answer.notSubscribed = had ? 0 : 1;
         }
         session.sendLine(encode(TALVOAPI::kSubscriptionAnswerLayout, code, answer));
@@ -109,7 +110,8 @@ void quoteRequests(MdFront& front, FrontSession& session, const LineFields& f, i
         }
         if (subscribe) {
             front.subscriptions().subscribe(session.id(), MdTopic::QuoteRequests, entry);
-        } else if (!front.subscriptions().unsubscribe(session.id(), MdTopic::QuoteRequests, entry)) {
+        } else if (!front.subscriptions().unsubscribe(session.id(), MdTopic::QuoteRequests,
+                                                      entry)) {
             refuse(TALVOAPI::NO_SUBED_CONT, entry);
             continue;
         }

@@ -80,7 +80,8 @@ bool MdSubscriptions::wants(SessionId session, MdTopic topic, const std::string&
     return found != wanted_.end() && matches(found->second, instrument, exchange);
 }
 
-std::vector<SessionId> MdSubscriptions::sessionsWanting(MdTopic topic, const std::string& instrument,
+std::vector<SessionId> MdSubscriptions::sessionsWanting(MdTopic topic,
+                                                        const std::string& instrument,
                                                         const std::string& exchange) const {
     std::vector<SessionId> out;
     std::lock_guard<std::mutex> lock(mutex_);

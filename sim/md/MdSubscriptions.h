@@ -49,7 +49,8 @@ private:
         std::set<std::string> instruments;
     };
     using Key = std::pair<SessionId, MdTopic>;
-    static bool matches(const Wanted& w, const std::string& instrument, const std::string& exchange);
+    static bool matches(const Wanted& w, const std::string& instrument,
+                        const std::string& exchange);
 
     const std::map<std::string, std::string> listings_;
     mutable std::mutex mutex_;

@@ -111,7 +111,8 @@ TEST(MdProgramTest, SubscribedSnapshotsAndAQuoteRequestFromATrader) {
   EXPECT_EQ(seen, (std::set<std::string>{"IF2612", "cu2601", "m2605"}));
 
   QuietTraderSpi traderSpi;
-  TALVOZEPHRAAPI::TALVOTraderApi* trader = TALVOZEPHRAAPI::TALVOTraderApi::CreateTALVOTraderApi(nullptr);
+  TALVOZEPHRAAPI::TALVOTraderApi* trader =
+      TALVOZEPHRAAPI::TALVOTraderApi::CreateTALVOTraderApi(nullptr);
   std::string tradeAddress = sim.tradeUrl;
   ASSERT_EQ(trader->Init(&tradeAddress[0], &traderSpi), 0);
   TALVOUserLoginField traderLogin{};

@@ -78,7 +78,8 @@ TEST_F(MdSubscriptionTest, OrdinaryIdsTravelOnePerLineShortOnesShareOne) {
   EXPECT_EQ(subscribe({"a", "b"}, 1), 0);
   EXPECT_EQ(unsubscribe({"IF1509"}, 8), 0);
   EXPECT_EQ(receivedSince(mark, {1011, 1012, 1013}),
-            (std::vector<std::string>{"1011|7|IF1509", "1011|7|IF1510", "1011|1|a|b", "1012|8|IF1509"}));
+            (std::vector<std::string>{"1011|7|IF1509", "1011|7|IF1510", "1011|1|a|b",
+                                      "1012|8|IF1509"}));
 
   ASSERT_TRUE(spi_.waitFor("sub", 4, 2s));
   ASSERT_TRUE(spi_.waitFor("unsub", 1, 2s));
