@@ -68,6 +68,13 @@ VenueState::InsertOutcome VenueState::insertOrder(const TALVOInsertOrderField& r
     outcome.refusal = result.refusal;
     outcome.order = result.order;
     if (!result.refusal) outcome.returns = publishLocked(result.events);
+    for (const VenueEvent& e : result.events) {
+        // Each match is reported to both sides; keep it once.
+        if (e.kind == VenueEventKind::Trade &&
+            (outcome.trades.empty() || outcome.trades.back().matchID != e.trade.matchID)) {
+            outcome.trades.push_back(e.trade);
+        }
+    }
     return outcome;
 }
 

@@ -44,6 +44,7 @@ public:
         Refusal refusal;
         VenueOrder order;  // as accepted
         Deliveries returns;
+        std::vector<VenueTrade> trades;  // the trades it caused, in order (one per match)
     };
     InsertOutcome insertOrder(const TALVOInsertOrderField& request, long sessionNumber);
     struct CancelOutcome {

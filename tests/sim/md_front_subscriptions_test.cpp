@@ -13,6 +13,7 @@
 #include <string>
 
 #include "VenueClient.h"
+#include "mdapi/layouts/MarketDataLayout.h"
 #include "sim/link/VenueLink.h"
 #include "sim/md/MdFront.h"
 #include "sim/md/MdSubscriptions.h"
@@ -194,6 +195,36 @@ TEST_F(LinkedFrontsTest, TradeFrontAloneStillAnswersQuoteRequests) {
     trader.send("1221|6|123|SR605");
     EXPECT_EQ(trader.next(), "1221|6|1|000000000123");
     EXPECT_EQ(trader.next(223), "223|1|1001|SR605|CZCE|000000000123|0");
+}
+
+}  // namespace
+}  // namespace talvo::sim
+
+namespace talvo::sim {
+namespace {
+
+TEST_F(LinkedFrontsTest, AVenueTradeSetsTheNextSnapshotsLastPrice) {
+    MdClient watcher(md_->port());
+    watcher.login();
+    watcher.send("1011|1|IF2612");
+    EXPECT_EQ(watcher.next(), "1011|1|IF2612|CFFEX|1|0");
+
+    VenueClient trader(*trade_);
+    trader.loginOk("000000000123", "secret");
+    trader.insert(venue_test::order(1, "IF2612", 3500.2, 2, 2));  // sell 2
+    trader.next(1023);
+    trader.next(25);
+    trader.insert(venue_test::order(2, "IF2612", 3500.2, 2, 1));  // buy 2: trades at 3500.2
+    trader.next(1023);
+    for (int i = 0; i < 5; ++i) trader.next();  // 25 accepted, then 26 and 25 for both sides
+
+    ASSERT_EQ(md_->publishOnce(), 1u);
+    const std::string line = watcher.next();
+    TALVODepthMarketDataField md{};
+    ASSERT_TRUE(TALVOAPI::DecodeMarketDataLine(line.c_str(), line.size(), &md)) << line;
+    EXPECT_STREQ(md.instrumentID, "IF2612");
+    EXPECT_DOUBLE_EQ(md.lastPrice, 3500.2);
+    EXPECT_EQ(md.Volume, 2);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // private returns the order caused (25 accepted, and for each trade 26 and 25 for both
 // sides) to every session of the accounts concerned. A refusal is a 1023 error line.
 #include "common/ErrorCatalogue.h"
+#include "sim/link/VenueLink.h"
 #include "sim/net/LineDispatcher.h"
 #include "sim/trade/TradeCodes.h"
 #include "sim/trade/TradeFront.h"
@@ -28,6 +29,12 @@ void registerInsertOrderHandler(LineDispatcher& table, TradeFront& front) {
         if (outcome.refusal) return refuse(*outcome.refusal.entry, outcome.refusal.arg);
         session.send(insertAnswerLine(outcome.order, request.lRequestID));
         front.deliver(outcome.returns);
+        // The md front of the same process shows the trades in its next snapshot.
+        if (auto link = front.config().link) {
+            for (const VenueTrade& t : outcome.trades) {
+                link->trade(request.instrumentID, t.price, t.amount);
+            }
+        }
     });
 }
 
