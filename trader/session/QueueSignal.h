@@ -15,7 +15,7 @@ class QueueSignal {
 public:
     // Producer side, after the item is in the queue.
     void notify() {
-        std::atomic_thread_fence(std::memory_order_seq_cst);
+        handshake();
         if (!sleeping_.load(std::memory_order_relaxed)) return;
         std::lock_guard<std::mutex> lock(mutex_);
         cv_.notify_one();
@@ -27,7 +27,7 @@ public:
     template <class IsEmpty>
     void wait(long micros, IsEmpty isEmpty) {
         sleeping_.store(true, std::memory_order_relaxed);
-        std::atomic_thread_fence(std::memory_order_seq_cst);
+        handshake();
         {
             std::unique_lock<std::mutex> lock(mutex_);
             if (isEmpty()) cv_.wait_for(lock, std::chrono::microseconds(micros));
@@ -36,6 +36,13 @@ public:
     }
 
 private:
+    // Both sides pass through one read-modify-write of the same variable: the
+    // later of the two acquires what the earlier one wrote before it (the
+    // producer's push, or the consumer's announcement), so one of them sees the
+    // other. A fence would do the same but is not understood by ThreadSanitizer.
+    void handshake() { sync_.fetch_add(1, std::memory_order_acq_rel); }
+
+    std::atomic<unsigned> sync_{0};
     std::atomic<bool> sleeping_{false};
     std::mutex mutex_;
     std::condition_variable cv_;
