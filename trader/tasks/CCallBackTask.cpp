@@ -27,7 +27,9 @@ void CCallBackTask::run(void*) {
         if (node->singleLine) {
             dispatchSingle(node);
         } else {
-            size_t len = ::strnlen(node->buffer, node->length);
+            // The received length counts, not the first NUL: a stray NUL from the
+            // front must not swallow the lines after it in the same read.
+            size_t len = node->length < sizeof node->buffer ? node->length : sizeof node->buffer - 1;
             consumeRaw(node->buffer, len);
         }
         s.recycle(node);

@@ -69,6 +69,7 @@ void CRecvTask::run(void*) {
     }
     if (held != nullptr) {
         held->clear();
+        held->length = 0;
         s.push(held);  // an empty node produces no line; the consumer recycles it
     }
     // A socket replaced by a later Init belongs to this task: close it here.
