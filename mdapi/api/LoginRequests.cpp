@@ -38,7 +38,8 @@ int normaliseAccount(TALVOGlobal* g, char (&account)[13], long requestID) {
     std::memset(account, '0', kAccountChars - len);
     account[kAccountChars] = '\0';
   }
-  if (std::strchr(account, '|') != nullptr) {
+  // A line break would start a second request after the login line.
+  if (std::strpbrk(account, "|\r\n") != nullptr) {
     char text[128];
     FormatCatalogueText(text, sizeof text, INVAL_FEILD, "accountID");
     QueueLocalLine(g, "%d|%d|%d|%s\r\n", 1028, static_cast<int>(requestID), INVAL_FEILD.code, text);

@@ -39,10 +39,12 @@ int DoErrorRspYQ(CSessionHandle& session, int code, int direction, long requestI
 bool IsLogined(CSessionHandle& session, const char* account, long requestID, long localOrderID,
                long zphOrderID, const char* extra, int code);
 
-// True when a text field holds '|'.
+// True when a text field holds the field separator '|' or a line break: either
+// would let the text rewrite the line, or start a second request after it.
+inline bool IsLineBreaking(char c) { return c == '|' || c == '\r' || c == '\n'; }
 inline bool HasBar(const char* text) {
     for (; text != nullptr && *text != '\0'; ++text) {
-        if (*text == '|') return true;
+        if (IsLineBreaking(*text)) return true;
     }
     return false;
 }

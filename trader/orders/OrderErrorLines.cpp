@@ -28,7 +28,12 @@ void queueOrderError(CSessionHandle& session, int code, long requestID, long ses
 }
 
 bool HasBarWithin(const char* text, size_t width) {
-    return text != nullptr && std::memchr(text, '|', ::strnlen(text, width)) != nullptr;
+    if (text == nullptr) return false;
+    const size_t n = ::strnlen(text, width);
+    for (size_t i = 0; i < n; ++i) {
+        if (IsLineBreaking(text[i])) return true;
+    }
+    return false;
 }
 
 }  // namespace TALVOAPI

@@ -28,7 +28,7 @@ const char* firstBarredMember(const TALVOInsertOrderField& r) {
     if (HasBar(r.accountID)) return "accountID";
     if (HasBar(r.instrumentID)) return "instrumentID";
     if (HasBar(r.customCategory)) return "customCategory";
-    if (r.orderProperty == '|') return "orderProperty";
+    if (IsLineBreaking(r.orderProperty)) return "orderProperty";
     return nullptr;
 }
 
