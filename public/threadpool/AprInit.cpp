@@ -1,14 +1,24 @@
-// One-time APR initialisation for the runtime's own pools. Any thread may call it.
+// APR's start and end for a library holding the runtime: initialised when the
+// library is loaded, before its other static objects, and terminated when it is
+// unloaded. apr_initialize counts its callers, so each library's copy of the
+// runtime and the program's own use of APR nest safely.
 #include "public/threadpool/AprInit.h"
 
 #include <apr_general.h>
 
 namespace TALVOAPI {
 
-bool EnsureAprInitialized() {
-    // A function-local static is initialised exactly once even when threads race here.
-    static const bool ready = (apr_initialize() == APR_SUCCESS);
-    return ready;
-}
+namespace {
+struct AprRuntime {
+    AprRuntime() : ready(apr_initialize() == APR_SUCCESS) {}
+    ~AprRuntime() {
+        if (ready) apr_terminate();
+    }
+    bool ready;
+};
+__attribute__((init_priority(101))) AprRuntime g_aprRuntime;
+}  // namespace
+
+bool EnsureAprInitialized() { return g_aprRuntime.ready; }
 
 }  // namespace TALVOAPI

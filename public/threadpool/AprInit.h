@@ -1,6 +1,5 @@
-// Makes sure APR is initialised before the runtime creates its own APR pools.
-// Safe to call from any thread, any number of times; the first call initialises APR once
-// for the life of the process (a program that also calls apr_initialize is unaffected).
+// Whether APR is usable: it is initialised when the library holding the runtime is
+// loaded and terminated when it is unloaded. Any thread, any number of times.
 #pragma once
 
 namespace TALVOAPI {
