@@ -92,13 +92,22 @@ void quoteSubscriptionAnswer(MdSpi* spi, const MdLine& line, bool subscribe) {
   }
 }
 
+// In the broadcast and multicast modes the subscription operations change the
+// filter themselves, at once and in call order; their local answers arrive
+// later on the dispatch thread and must not apply an older request over a newer
+// one (a late "*" answer would subscribe everything again after an unsubscribe).
+bool ownsFilterThroughAnswers(const TALVOGlobal* global) {
+  const int mode = global->mode.load(std::memory_order_relaxed);
+  return mode != kModeUdpBroadcast && mode != kModeUdpMulticast;
+}
+
 }  // namespace
 
 void RspSubMarketData(TALVOGlobal* global, MdSpi* spi, const MdLine& line) {
   if (line.fieldCount < 5) return;
   int notSubscribed = 0;
   TALVOSpecificInstrumentField record = decodeSubscriptionAnswer(line, &notSubscribed);
-  if (std::strcmp(record.instrumentID, "*") == 0) {
+  if (ownsFilterThroughAnswers(global) && std::strcmp(record.instrumentID, "*") == 0) {
     global->subscribedExchanges.store(kSubscribeEverything);
   }
   spi->OnRspSubMarketData(&record, nullptr);
@@ -111,7 +120,9 @@ void RspUnSubMarketData(TALVOGlobal* global, MdSpi* spi, const MdLine& line) {
   const bool wildcard = IsWildcharContract(record.instrumentID);
   if (wildcard || notSubscribed != 1) {
     // A successful wildcard ends what it names: everything for "*", else its exchange's bit.
-    if (std::strcmp(record.instrumentID, "*") == 0) {
+    if (!ownsFilterThroughAnswers(global)) {
+      // The operation already changed the local filter.
+    } else if (std::strcmp(record.instrumentID, "*") == 0) {
       global->subscribedExchanges.store(0);
     } else if (wildcard) {
       global->subscribedExchanges.fetch_and(~APIJysToSubFlag(record.instrumentID));

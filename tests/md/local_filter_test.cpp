@@ -142,3 +142,22 @@ TEST_F(MdLocalFilterTest, BroadcastModeKeepsTheSameFilter) {
 
 }  // namespace
 }  // namespace mdtest
+
+namespace mdtest {
+namespace {
+
+// The local answers arrive after later requests have changed the filter again;
+// they must not replay an older request over a newer one.
+TEST_F(MdLocalFilterTest, LateLocalAnswersDoNotUndoNewerRequests) {
+  ASSERT_EQ(change(true, {"*"}), 0);
+  ASSERT_EQ(change(false, {"*"}), 0);
+  ASSERT_EQ(change(true, {"DCE"}), 0);
+  ASSERT_TRUE(spi_.waitFor("sub", 2, 2s));
+  ASSERT_TRUE(spi_.waitFor("unsub", 1, 2s));
+  std::this_thread::sleep_for(50ms);
+  EXPECT_TRUE(passes("DCE", "m2605"));
+  EXPECT_FALSE(passes("SHFE", "cu2601"));
+}
+
+}  // namespace
+}  // namespace mdtest
