@@ -73,13 +73,7 @@ void registerMdHandlers(LineDispatcher& table, MdFront& front) {
 
     // 1002|API version|language|client kind|-1
     table.set(md_code::kCheckConnect, [&front](FrontSession& session, const LineFields& f) {
-        ClientHello hello;
-        hello.received = true;
-        hello.apiVersion = f.text(1);
-        hello.language = static_cast<int>(f.number(2));
-        hello.clientKind = f.text(3);
-        hello.sessionNumber = f.number(4, -1);
-        session.setHello(hello);
+        session.setHello(clientHelloFrom(f));
         const MdFrontConfig config = front.config();
         const std::string answer = mdCheckAnswerLine(config);
         if (answer.empty()) return;

@@ -1,6 +1,7 @@
 // One client connection as handlers and tests see it (see FrontSession.h).
 #include "sim/net/FrontSession.h"
 
+#include "sim/net/LineFields.h"
 #include "sim/net/SessionConnection.h"
 
 namespace talvo::sim {
@@ -137,6 +138,16 @@ void FrontSession::markClosed(std::string reason) {
     std::lock_guard<std::mutex> lock(mutex_);
     open_ = false;
     closeReason_ = std::move(reason);
+}
+
+ClientHello clientHelloFrom(const LineFields& check) {
+    ClientHello hello;
+    hello.received = true;
+    hello.apiVersion = check.text(1);
+    hello.language = static_cast<int>(check.number(2));
+    hello.clientKind = check.text(3);
+    hello.sessionNumber = check.number(4, -1);
+    return hello;
 }
 
 }  // namespace talvo::sim

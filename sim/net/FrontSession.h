@@ -19,6 +19,7 @@
 namespace talvo::sim {
 
 class SessionConnection;
+class LineFields;
 
 // What the client announced in its version check.
 struct ClientHello {
@@ -28,6 +29,10 @@ struct ClientHello {
     std::string clientKind;   // e.g. "cpp"
     long sessionNumber = -1;  // the client's session number at the time of the check
 };
+
+// What a version check "1002|API version|language|client kind|session number|..."
+// announces; both fronts' check handlers read it the same way.
+ClientHello clientHelloFrom(const LineFields& check);
 
 // A snapshot of one session for tests.
 struct SessionInfo {

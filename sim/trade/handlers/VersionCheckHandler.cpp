@@ -45,13 +45,7 @@ std::string versionCheckAnswerLine(const VersionCheckAnswer& configured, Version
 void registerVersionCheckHandler(LineDispatcher& table, TradeFront& front) {
     table.set(trade_code::kVersionCheck, [&front](FrontSession& session, const LineFields& f) {
         // 1002|API version|language|client kind|session number|reserved
-        ClientHello hello;
-        hello.received = true;
-        hello.apiVersion = f.text(1);
-        hello.language = static_cast<int>(f.number(2));
-        hello.clientKind = f.text(3);
-        hello.sessionNumber = f.number(4, -1);
-        session.setHello(hello);
+        session.setHello(clientHelloFrom(f));
 
         TradeFrontConfig config = front.config();
         std::string answer = versionCheckAnswerLine(config.versionAnswer, config.versionReply);
