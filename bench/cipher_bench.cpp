@@ -15,7 +15,8 @@ static void BM_EncryptPassword(benchmark::State& state) {
     for (auto _ : state) {
         char buffer[48] = {};
         std::memset(buffer, 'p', length);
-        benchmark::DoNotOptimize(CEncryptOpt::encryptTo("00000000000abcde", buffer, sizeof buffer, out, sizeof out));
+        benchmark::DoNotOptimize(
+            CEncryptOpt::encryptTo("00000000000abcde", buffer, sizeof buffer, out, sizeof out));
     }
 }
 BENCHMARK(BM_EncryptPassword)->Arg(8)->Arg(16)->Arg(40);

@@ -3,13 +3,13 @@
 // the instance is not connected, so the write returns at once), and decoding
 // the 1023 answer and the 25/26/27 returns. Each benchmark also counts heap
 // allocations per operation and fails if the path allocates.
+#include <benchmark/benchmark.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
-
-#include <benchmark/benchmark.h>
 
 #include "talvo/TALVOTraderApiEx.h"
 #include "trader/errors/LocalErrors.h"
@@ -44,8 +44,8 @@ void measure(benchmark::State& state, Body body) {
     const long before = g_allocations.load();
     for (auto _ : state) body();
     const long allocations = g_allocations.load() - before;
-    state.counters["allocs/op"] = benchmark::Counter(
-        static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/op"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     if (allocations != 0) state.SkipWithError("the path allocated");
 }
 
@@ -98,15 +98,19 @@ void BM_ReqInsertOrderUpToTheSocket(benchmark::State& state) {
 BENCHMARK(BM_ReqInsertOrderUpToTheSocket);
 
 const std::string kInsertAnswer =
-    "1023|11|9001|3|44|1.5|2000.25|CUST|000000123456|cu1601|77|SHFE|1|2|7|3|3456.78|12.5|5|22|4|5|6|CLI001";
+    "1023|11|9001|3|44|1.5|2000.25|CUST|000000123456|cu1601|77|SHFE|1|2|7|3|3456.78|12.5|5|22|4|5|"
+    "6|CLI001";
 const std::string kOrderLine =
-    "25|11|9001|4|77|09:30:01|SYS123|cu1601|SHFE|1|2|7|3|4|3456.78|000000123456|IGN|5|22|Partly traded|888|5|"
+    "25|11|9001|4|77|09:30:01|SYS123|cu1601|SHFE|1|2|7|3|4|3456.78|000000123456|IGN|5|22|Partly "
+    "traded|888|5|"
     "CUST|12.5|6|33|CLI001|9|8|42";
 const std::string kMatchLine =
-    "26|11|M0001|cu1601|1|2|3456.5|22|10|09:30:02|3456.78|9001|1|3|SHFE|2.25|77|7|SYS123|4|000000123456|2|"
+    "26|11|M0001|cu1601|1|2|3456.5|22|10|09:30:02|3456.78|9001|1|3|SHFE|2.25|77|7|SYS123|4|"
+    "000000123456|2|"
     "1500.5|100.25|ADJ|CUST|34565|5|CLI001|-12.75|123456789012|43";
 const std::string kCanceledLine =
-    "27|11|cu1601|1|2|12|9001|3|SHFE|09:31:00|3456.78|77|SYS123|6|7|4|000000123456|IGN17|22|Cancelled|0.5|1.25|"
+    "27|11|cu1601|1|2|12|9001|3|SHFE|09:31:00|3456.78|77|SYS123|6|7|4|000000123456|IGN17|22|"
+    "Cancelled|0.5|1.25|"
     "CUST|33|12.5|CLI001|6|IGN27|44";
 
 // The answer handler's work: the error-line test, then the field decode.

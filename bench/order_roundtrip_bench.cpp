@@ -16,7 +16,7 @@
 namespace {
 
 class WaitingSpi : public TALVOZEPHRAAPI::TALVOTraderSpi {
-public:
+  public:
     void OnFrontConnected() override { signal(); }
     void OnRspUserLogin(TALVOUserLoginInfoRtnField*, TALVOErrorRtnField*) override { signal(); }
     void OnRspInsertOrder(TALVOOrderRspDataRtnField*, TALVOErrorRtnField*) override { signal(); }
@@ -27,7 +27,7 @@ public:
         return ok;
     }
 
-private:
+  private:
     void signal() {
         std::lock_guard<std::mutex> lock(m_);
         ++count_;
@@ -77,4 +77,3 @@ void BM_OrderRoundTrip(benchmark::State& state) {
 BENCHMARK(BM_OrderRoundTrip)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-

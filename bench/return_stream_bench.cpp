@@ -3,6 +3,7 @@
 // the last OnRtnOrder has been raised. It covers the receive task, the event
 // queue, line reassembly, decoding, the flow-file topic write and the callback.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -12,7 +13,6 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 #include "sim/trade/TradeFront.h"
 #include "talvo/TALVOTraderApi.h"
@@ -21,10 +21,11 @@
 namespace {
 
 class CountingSpi : public TALVOZEPHRAAPI::TALVOTraderSpi {
-public:
+  public:
     void OnFrontConnected() override { connected = true; }
     void OnRtnOrder(TALVOOrderRtnField*) override {
-        if (count.fetch_add(1, std::memory_order_relaxed) + 1 == target.load(std::memory_order_relaxed)) {
+        if (count.fetch_add(1, std::memory_order_relaxed) + 1 ==
+            target.load(std::memory_order_relaxed)) {
             std::lock_guard<std::mutex> lock(m);
             cv.notify_one();
         }
@@ -43,7 +44,8 @@ void BM_OrderReturnStream(benchmark::State& state) {
         state.SkipWithError("simulator did not start");
         return;
     }
-    auto flow = std::filesystem::temp_directory_path() / ("talvo_bench_flow_" + std::to_string(::getpid()));
+    auto flow =
+        std::filesystem::temp_directory_path() / ("talvo_bench_flow_" + std::to_string(::getpid()));
     std::string flowDir = flow.string();
     CountingSpi spi;
     auto* api = TALVOZEPHRAAPI::TALVOTraderApi::CreateTALVOTraderApi(flowDir.c_str());
@@ -72,8 +74,8 @@ void BM_OrderReturnStream(benchmark::State& state) {
     std::string bytes;
     char line[1024];
     for (long i = 0; i < burst; ++i) {
-        int n = TALVOAPI::EncodeLineWithTopic(TALVOAPI::kOrderReturnLayout, 25, r, static_cast<int>(i + 1),
-                                              line, sizeof line);
+        int n = TALVOAPI::EncodeLineWithTopic(TALVOAPI::kOrderReturnLayout, 25, r,
+                                              static_cast<int>(i + 1), line, sizeof line);
         bytes.append(line, static_cast<size_t>(n));
     }
     auto id = *front.newestSession();
@@ -82,7 +84,8 @@ void BM_OrderReturnStream(benchmark::State& state) {
         spi.target = burst;
         front.send(id, bytes);
         std::unique_lock<std::mutex> lock(spi.m);
-        if (!spi.cv.wait_for(lock, std::chrono::seconds(10), [&] { return spi.count.load() >= burst; })) {
+        if (!spi.cv.wait_for(lock, std::chrono::seconds(10),
+                             [&] { return spi.count.load() >= burst; })) {
             state.SkipWithError("returns lost");
             break;
         }

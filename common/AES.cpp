@@ -49,7 +49,9 @@ constexpr uint8_t kInvSbox[256] = {
 constexpr uint8_t kRcon[10] = {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80, 0x1b, 0x36};
 
 // Multiplication by x in GF(2^8) modulo x^8 + x^4 + x^3 + x + 1.
-inline uint8_t Xtime(uint8_t v) { return static_cast<uint8_t>((v << 1) ^ ((v & 0x80) ? 0x1b : 0x00)); }
+inline uint8_t Xtime(uint8_t v) {
+    return static_cast<uint8_t>((v << 1) ^ ((v & 0x80) ? 0x1b : 0x00));
+}
 
 // The state is kept column-major as in FIPS-197: byte r + 4c is row r, column c.
 inline void AddRoundKey(uint8_t* state, const uint8_t* roundKey) {

@@ -9,7 +9,7 @@
 namespace TALVOAPI {
 
 class AES {
-public:
+  public:
     static constexpr size_t kBlockSize = 16;
     static constexpr size_t kKeySize = 16;
 
@@ -27,7 +27,7 @@ public:
     bool encrypt(unsigned char* data, size_t len) const;
     bool decrypt(unsigned char* data, size_t len) const;
 
-private:
+  private:
     static constexpr int kRounds = 10;
     uint8_t roundKeys_[(kRounds + 1) * kBlockSize];
 };

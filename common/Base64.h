@@ -8,7 +8,7 @@
 namespace TALVOAPI {
 
 class CBase64 {
-public:
+  public:
     // Characters of the encoding of n bytes (without the NUL).
     static constexpr size_t EncodedLength(size_t n) { return (n + 2) / 3 * 4; }
     // Upper bound of the bytes a text of n characters decodes to.
@@ -29,13 +29,13 @@ public:
 // Incremental encoder for data produced piecewise (block by block). The caller
 // guarantees room for EncodedLength(total) + 1 characters.
 class Base64Writer {
-public:
+  public:
     explicit Base64Writer(char* out) : out_(out) {}
     void put(const unsigned char* data, size_t len);
     // Writes the last partial group with padding, NUL-terminates; returns the length.
     size_t finish();
 
-private:
+  private:
     void emitGroup(size_t count);
 
     char* out_;

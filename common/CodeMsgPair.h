@@ -34,7 +34,7 @@ int VFormatCatalogueText(char* out, size_t n, const CodeMsgPair& entry, va_list 
 // only numbers and pointers are accepted, so a std::string cannot slip through.
 template <typename... Args>
 int FormatCatalogueText(char* out, size_t n, const CodeMsgPair& entry, Args... args) {
-    static_assert(((std::is_arithmetic_v<Args> || std::is_pointer_v<Args>) && ...),
+    static_assert(((std::is_arithmetic_v<Args> || std::is_pointer_v<Args>)&&...),
                   "catalogue texts take only numbers and C strings");
     return FormatCatalogueFormat(out, n, entry.text(), args...);
 }

@@ -21,7 +21,9 @@ void PrepareKey(const char* key, unsigned char out[AES::kKeySize]) {
     if (len > 0) std::memcpy(out + pad, key, len);
 }
 
-constexpr size_t RoundUpToBlock(size_t n) { return (n + AES::kBlockSize - 1) / AES::kBlockSize * AES::kBlockSize; }
+constexpr size_t RoundUpToBlock(size_t n) {
+    return (n + AES::kBlockSize - 1) / AES::kBlockSize * AES::kBlockSize;
+}
 
 }  // namespace
 
@@ -33,7 +35,8 @@ std::string CEncryptOpt::MykeyDisposs(const char* key, size_t length) {
 
 void CEncryptOpt::init() {}
 
-long CEncryptOpt::encryptTo(const char* key, char* buffer, size_t capacity, char* out, size_t outCap) {
+long CEncryptOpt::encryptTo(const char* key, char* buffer, size_t capacity, char* out,
+                            size_t outCap) {
     if (buffer == nullptr || out == nullptr) return -1;
     const size_t textLen = strnlen(buffer, capacity);
     if (outCap < EncryptedTextLength(textLen) + 1) return -1;

@@ -9,7 +9,7 @@
 namespace TALVOAPI {
 
 class CEncryptOpt {
-public:
+  public:
     // The key text left-padded with '0' to length characters; a text at least that long
     // (or length 0) is returned unchanged. A null key counts as empty.
     static std::string MykeyDisposs(const char* key, size_t length);

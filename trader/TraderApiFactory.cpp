@@ -8,13 +8,13 @@
 namespace TALVOZEPHRAAPI {
 
 const char* TALVOTraderApi::GetVersion(int& major, int& minor) {
-  major = TALVOAPI::kTraderApiMajor;
-  minor = TALVOAPI::kTraderApiMinor;
-  return TALVOAPI::kTraderApiVersion;
+    major = TALVOAPI::kTraderApiMajor;
+    minor = TALVOAPI::kTraderApiMinor;
+    return TALVOAPI::kTraderApiVersion;
 }
 
 TALVOTraderApi* TALVOTraderApi::CreateTALVOTraderApi(const char* flowPath) {
-  return new CTALVOTraderApiEx(flowPath);
+    return new CTALVOTraderApiEx(flowPath);
 }
 
 }  // namespace TALVOZEPHRAAPI

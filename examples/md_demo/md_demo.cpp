@@ -18,73 +18,75 @@ using TALVOZEPHRAMDAPI::TALVOMdApi;
 using TALVOZEPHRAMDAPI::TALVOMdSpi;
 
 class PrintingSpi : public TALVOMdSpi {
- public:
-  void OnFrontConnected() override { std::printf("connected\n"); }
-  void OnFrontDisconnected(int reason) override { std::printf("disconnected: %d\n", reason); }
-  void OnRspUserLogin(TALVOUserLoginInfoRtnField* rsp, TALVOErrorRtnField* err) override {
-    if (err != nullptr) {
-      std::printf("login refused: %d %s\n", err->nErrorID, err->errorMsg);
-    } else {
-      std::printf("logged in: %s\n", rsp->accountID);
-      loggedIn = true;
+  public:
+    void OnFrontConnected() override { std::printf("connected\n"); }
+    void OnFrontDisconnected(int reason) override { std::printf("disconnected: %d\n", reason); }
+    void OnRspUserLogin(TALVOUserLoginInfoRtnField* rsp, TALVOErrorRtnField* err) override {
+        if (err != nullptr) {
+            std::printf("login refused: %d %s\n", err->nErrorID, err->errorMsg);
+        } else {
+            std::printf("logged in: %s\n", rsp->accountID);
+            loggedIn = true;
+        }
     }
-  }
-  void OnRspSubMarketData(TALVOSpecificInstrumentField* rsp, TALVOErrorRtnField* err) override {
-    if (err != nullptr) {
-      std::printf("not subscribed: %s %d %s\n", rsp->instrumentID, err->nErrorID, err->errorMsg);
-    } else {
-      std::printf("subscribed: %s %s\n", rsp->instrumentID, rsp->exchangeID);
+    void OnRspSubMarketData(TALVOSpecificInstrumentField* rsp, TALVOErrorRtnField* err) override {
+        if (err != nullptr) {
+            std::printf("not subscribed: %s %d %s\n", rsp->instrumentID, err->nErrorID,
+                        err->errorMsg);
+        } else {
+            std::printf("subscribed: %s %s\n", rsp->instrumentID, rsp->exchangeID);
+        }
     }
-  }
-  void OnRtnErrorMsg(TALVOErrorRtnField* err) override {
-    std::printf("error: %d %s\n", err->nErrorID, err->errorMsg);
-  }
-  void OnMarketData(TALVODepthMarketDataField* md) override {
-    std::printf("%s %s %s.%03d last=%.4f bid=%.4f/%d ask=%.4f/%d vol=%ld oi=%ld\n", md->exchangeID,
-                md->instrumentID, md->UpdateTime, md->UpdateMillisec, md->lastPrice, md->BidPrice1,
-                md->BidVolume1, md->AskPrice1, md->AskVolume1, md->Volume, md->openInterest);
-    std::fflush(stdout);
-  }
+    void OnRtnErrorMsg(TALVOErrorRtnField* err) override {
+        std::printf("error: %d %s\n", err->nErrorID, err->errorMsg);
+    }
+    void OnMarketData(TALVODepthMarketDataField* md) override {
+        std::printf("%s %s %s.%03d last=%.4f bid=%.4f/%d ask=%.4f/%d vol=%ld oi=%ld\n",
+                    md->exchangeID, md->instrumentID, md->UpdateTime, md->UpdateMillisec,
+                    md->lastPrice, md->BidPrice1, md->BidVolume1, md->AskPrice1, md->AskVolume1,
+                    md->Volume, md->openInterest);
+        std::fflush(stdout);
+    }
 
-  std::atomic<bool> loggedIn{false};
+    std::atomic<bool> loggedIn{false};
 };
 
 int main(int argc, char** argv) {
-  std::string address = argc > 1 ? argv[1] : "tcp://127.0.0.1:17002";
-  const char* account = argc > 2 ? argv[2] : "123";
-  const char* password = argc > 3 ? argv[3] : "secret";
-  const int seconds = argc > 4 ? std::atoi(argv[4]) : 5;
-  const std::string wanted = argc > 5 ? argv[5] : "*";
+    std::string address = argc > 1 ? argv[1] : "tcp://127.0.0.1:17002";
+    const char* account = argc > 2 ? argv[2] : "123";
+    const char* password = argc > 3 ? argv[3] : "secret";
+    const int seconds = argc > 4 ? std::atoi(argv[4]) : 5;
+    const std::string wanted = argc > 5 ? argv[5] : "*";
 
-  PrintingSpi spi;
-  TALVOMdApi* api = TALVOMdApi::CreateTALVOMdApi();
-  if (api->Init(&address[0], &spi) != 0) {
-    std::fprintf(stderr, "md_demo: no md front at %s\n", address.c_str());
+    PrintingSpi spi;
+    TALVOMdApi* api = TALVOMdApi::CreateTALVOMdApi();
+    if (api->Init(&address[0], &spi) != 0) {
+        std::fprintf(stderr, "md_demo: no md front at %s\n", address.c_str());
+        api->Release();
+        return 1;
+    }
+    TALVOUserLoginField login{};
+    login.lRequestID = 1;
+    std::snprintf(login.accountID, sizeof login.accountID, "%s", account);
+    std::snprintf(login.passwd, sizeof login.passwd, "%s", password);
+    if (api->ReqUserLogin(&login) != 0) std::fprintf(stderr, "md_demo: login not sent\n");
+    for (int i = 0; i < 300 && !spi.loggedIn; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+
+    // The front sends only what was subscribed: split the list at ",".
+    std::vector<std::string> names;
+    for (size_t start = 0; start <= wanted.size();) {
+        const size_t comma = std::min(wanted.find(',', start), wanted.size());
+        names.push_back(wanted.substr(start, comma - start));
+        start = comma + 1;
+    }
+    std::vector<char*> ids;
+    for (std::string& name : names) ids.push_back(&name[0]);
+    if (api->SubscribeMarketData(ids.data(), static_cast<int>(ids.size()), 2) != 0) {
+        std::fprintf(stderr, "md_demo: subscription not sent\n");
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
     api->Release();
-    return 1;
-  }
-  TALVOUserLoginField login{};
-  login.lRequestID = 1;
-  std::snprintf(login.accountID, sizeof login.accountID, "%s", account);
-  std::snprintf(login.passwd, sizeof login.passwd, "%s", password);
-  if (api->ReqUserLogin(&login) != 0) std::fprintf(stderr, "md_demo: login not sent\n");
-  for (int i = 0; i < 300 && !spi.loggedIn; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-
-  // The front sends only what was subscribed: split the list at ",".
-  std::vector<std::string> names;
-  for (size_t start = 0; start <= wanted.size();) {
-    const size_t comma = std::min(wanted.find(',', start), wanted.size());
-    names.push_back(wanted.substr(start, comma - start));
-    start = comma + 1;
-  }
-  std::vector<char*> ids;
-  for (std::string& name : names) ids.push_back(&name[0]);
-  if (api->SubscribeMarketData(ids.data(), static_cast<int>(ids.size()), 2) != 0) {
-    std::fprintf(stderr, "md_demo: subscription not sent\n");
-  }
-  std::this_thread::sleep_for(std::chrono::seconds(seconds));
-  api->Release();
-  return 0;
+    return 0;
 }

@@ -22,18 +22,21 @@ namespace {
 // Callbacks run on the library's callback thread: they print and note progress,
 // and leave the requests to main.
 class DemoSpi : public TALVOTraderSpi {
-public:
+  public:
     void OnFrontConnected() override {
         std::printf("OnFrontConnected\n");
         note([&] { connected = true; });
     }
-    void OnFrontDisconnected(int reason) override { std::printf("OnFrontDisconnected reason=%d\n", reason); }
+    void OnFrontDisconnected(int reason) override {
+        std::printf("OnFrontDisconnected reason=%d\n", reason);
+    }
     void OnRtnErrorMsg(TALVOErrorRtnField* e) override {
         std::printf("OnRtnErrorMsg err=%d %s\n", e->nErrorID, e->errorMsg);
     }
     void OnRspUserLogin(TALVOUserLoginInfoRtnField* r, TALVOErrorRtnField* e) override {
-        std::printf("OnRspUserLogin account=%s session=%ld firstLocalOrderID=%ld err=%d %s\n", r->accountID,
-                    r->sessionID, r->initLocalOrderID, e ? e->nErrorID : 0, e ? e->errorMsg : "");
+        std::printf("OnRspUserLogin account=%s session=%ld firstLocalOrderID=%ld err=%d %s\n",
+                    r->accountID, r->sessionID, r->initLocalOrderID, e ? e->nErrorID : 0,
+                    e ? e->errorMsg : "");
         note([&] {
             loginDone = true;
             loggedIn = (e == nullptr);
@@ -58,21 +61,22 @@ public:
                     r->zphOrderID, r->orderStatus, r->instrumentID, r->insertPrice, r->orderAmount);
     }
     void OnRtnMatchedInfo(TALVOMatchRtnField* r) override {
-        std::printf("OnRtnMatchedInfo local=%ld order=%ld match=%s %s %s %ld @ %.4f\n", r->localOrderID,
-                    r->zphOrderID, r->matchID, r->buySellType == 1 ? "buy" : "sell", r->instrumentID,
-                    r->matchedAmount, r->matchedPrice);
+        std::printf("OnRtnMatchedInfo local=%ld order=%ld match=%s %s %s %ld @ %.4f\n",
+                    r->localOrderID, r->zphOrderID, r->matchID,
+                    r->buySellType == 1 ? "buy" : "sell", r->instrumentID, r->matchedAmount,
+                    r->matchedPrice);
         note([&] { ++trades; });
     }
     void OnRspCancelOrder(TALVOOrderRspDataRtnField* r, TALVOErrorRtnField* e) override {
-        std::printf("OnRspCancelOrder local=%ld order=%ld err=%d %s\n", r->localOrderID, r->zphOrderID,
-                    e ? e->nErrorID : 0, e ? e->errorMsg : "");
+        std::printf("OnRspCancelOrder local=%ld order=%ld err=%d %s\n", r->localOrderID,
+                    r->zphOrderID, e ? e->nErrorID : 0, e ? e->errorMsg : "");
         note([&] {
             if (e != nullptr) failed = true;
         });
     }
     void OnRtnCancelOrder(TALVOOrderCanceledRtnField* r) override {
-        std::printf("OnRtnCancelOrder local=%ld order=%ld cancelled=%ld\n", r->localOrderID, r->zphOrderID,
-                    r->cancelAmount);
+        std::printf("OnRtnCancelOrder local=%ld order=%ld cancelled=%ld\n", r->localOrderID,
+                    r->zphOrderID, r->cancelAmount);
         note([&] { cancelled = true; });
     }
     void OnRtnErrCancelOrder(TALVOErrCancelOrderRtnField* r) override {
@@ -94,7 +98,7 @@ public:
     int trades = 0;
     long sessionID = -1, nextLocalID = 1, restingLocalID = -1, restingOrderID = 0;
 
-private:
+  private:
     template <class F>
     void note(F change) {
         std::fflush(stdout);
@@ -104,8 +108,8 @@ private:
     }
 };
 
-TALVOInsertOrderField order(const char* account, long localID, const char* instrument, double price, long amount,
-                            short side) {
+TALVOInsertOrderField order(const char* account, long localID, const char* instrument, double price,
+                            long amount, short side) {
     TALVOInsertOrderField f;
     std::memset(&f, 0, sizeof f);
     std::snprintf(f.accountID, sizeof f.accountID, "%s", account);
@@ -191,7 +195,7 @@ int main(int argc, char** argv) {
     api->Release();
 
     bool ok = spi.trades >= 2 && spi.cancelled && !spi.failed;
-    std::printf("trader_demo: %s (trades=%d, cancelled=%s)\n", ok ? "done" : "incomplete", spi.trades,
-                spi.cancelled ? "yes" : "no");
+    std::printf("trader_demo: %s (trades=%d, cancelled=%s)\n", ok ? "done" : "incomplete",
+                spi.trades, spi.cancelled ? "yes" : "no");
     return ok ? 0 : 1;
 }

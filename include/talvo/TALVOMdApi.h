@@ -22,63 +22,63 @@ namespace TALVOZEPHRAMDAPI {
 // A callback must not block and must not call Release. Every callback does
 // nothing by default.
 class TALVO_EXPORT TALVOMdSpi {
- public:
-  virtual void OnFrontConnected() {}
-  virtual void OnFrontDisconnected(int nReason) { (void)nReason; }
-  virtual void OnRspUserLogin(TALVOUserLoginInfoRtnField* rsp, TALVOErrorRtnField* err) {
-    (void)rsp, (void)err;
-  }
-  virtual void OnRspUserLogout(TALVOUserLogoutInfoRtnField* rsp, TALVOErrorRtnField* err) {
-    (void)rsp, (void)err;
-  }
-  virtual void OnRtnErrorMsg(TALVOErrorRtnField* err) { (void)err; }
-  virtual void OnRspSubMarketData(TALVOSpecificInstrumentField* rsp, TALVOErrorRtnField* err) {
-    (void)rsp, (void)err;
-  }
-  virtual void OnRspUnSubMarketData(TALVOSpecificInstrumentField* rsp, TALVOErrorRtnField* err) {
-    (void)rsp, (void)err;
-  }
-  virtual void OnRspSubForQuoteRsp(TALVOSpecificInstrumentField* rsp, TALVOErrorRtnField* err) {
-    (void)rsp, (void)err;
-  }
-  virtual void OnRspUnSubForQuoteRsp(TALVOSpecificInstrumentField* rsp, TALVOErrorRtnField* err) {
-    (void)rsp, (void)err;
-  }
-  virtual void OnMarketData(TALVODepthMarketDataField* data) { (void)data; }
-  virtual void OnCustomMarketData(TALVOCustomMarketDataField* data) { (void)data; }
-  virtual void OnRtnForQuoteRsp(TALVOQuoteSubscribeRtnField* rtn) { (void)rtn; }
-  virtual void OnRspTradingDay(TALVOTradingDayRtnField* rsp) { (void)rsp; }
-  // No virtual destructor: the library never deletes the program's callback object.
+  public:
+    virtual void OnFrontConnected() {}
+    virtual void OnFrontDisconnected(int nReason) { (void)nReason; }
+    virtual void OnRspUserLogin(TALVOUserLoginInfoRtnField* rsp, TALVOErrorRtnField* err) {
+        (void)rsp, (void)err;
+    }
+    virtual void OnRspUserLogout(TALVOUserLogoutInfoRtnField* rsp, TALVOErrorRtnField* err) {
+        (void)rsp, (void)err;
+    }
+    virtual void OnRtnErrorMsg(TALVOErrorRtnField* err) { (void)err; }
+    virtual void OnRspSubMarketData(TALVOSpecificInstrumentField* rsp, TALVOErrorRtnField* err) {
+        (void)rsp, (void)err;
+    }
+    virtual void OnRspUnSubMarketData(TALVOSpecificInstrumentField* rsp, TALVOErrorRtnField* err) {
+        (void)rsp, (void)err;
+    }
+    virtual void OnRspSubForQuoteRsp(TALVOSpecificInstrumentField* rsp, TALVOErrorRtnField* err) {
+        (void)rsp, (void)err;
+    }
+    virtual void OnRspUnSubForQuoteRsp(TALVOSpecificInstrumentField* rsp, TALVOErrorRtnField* err) {
+        (void)rsp, (void)err;
+    }
+    virtual void OnMarketData(TALVODepthMarketDataField* data) { (void)data; }
+    virtual void OnCustomMarketData(TALVOCustomMarketDataField* data) { (void)data; }
+    virtual void OnRtnForQuoteRsp(TALVOQuoteSubscribeRtnField* rtn) { (void)rtn; }
+    virtual void OnRspTradingDay(TALVOTradingDayRtnField* rsp) { (void)rsp; }
+    // No virtual destructor: the library never deletes the program's callback object.
 };
 
 // One market-data instance. Obtain it from CreateTALVOMdApi and end it with
 // Release (never delete it).
 class TALVO_EXPORT TALVOMdApi {
- public:
-  // Connects to the first usable entry of a ";"-separated list of
-  // "tcp|udp|udpb|udpm://host:port" fronts and checks it (waits up to 5 s).
-  // 0 when set up, -1 otherwise (also for a null argument).
-  virtual int Init(char* frontAddress, TALVOMdSpi* spi) = 0;
-  // Stops the threads and frees the instance. Must not be called from a callback.
-  virtual void Release() = 0;
-  // Subscriptions take count instrument IDs (also "*" for everything and the exchange
-  // names "DCE", "SHFE", "CFFEX", "CZCE", "INE"); null and empty entries are passed over.
-  // Answers come once per instrument through OnRspSubMarketData / OnRspUnSubMarketData
-  // (OnRspSubForQuoteRsp / OnRspUnSubForQuoteRsp for quote requests, whose notices arrive
-  // through OnRtnForQuoteRsp). Results: 0 sent (or answered locally in the UDP broadcast
-  // and multicast modes), -1 nothing sent (also a null array or no usable entry), -31 not
-  // logged in. An entry with "|" is refused through OnRtnErrorMsg; the others go on.
-  virtual int SubscribeMarketData(char** instrumentIDs, int count, int requestID) = 0;
-  virtual int UnSubscribeMarketData(char** instrumentIDs, int count, int requestID) = 0;
-  virtual int SubscribeForQuoteRsp(char** instrumentIDs, int count, int requestID) = 0;
-  virtual int UnSubscribeForQuoteRsp(char** instrumentIDs, int count, int requestID) = 0;
-  virtual int ReqUserLogin(TALVOUserLoginField* req) = 0;
-  virtual int ReqUserLogout(TALVOUserLogoutField* req) = 0;
-  virtual int ReqTradingDay(TALVOTradingDayField* req) = 0;
-  virtual ~TALVOMdApi() {}
+  public:
+    // Connects to the first usable entry of a ";"-separated list of
+    // "tcp|udp|udpb|udpm://host:port" fronts and checks it (waits up to 5 s).
+    // 0 when set up, -1 otherwise (also for a null argument).
+    virtual int Init(char* frontAddress, TALVOMdSpi* spi) = 0;
+    // Stops the threads and frees the instance. Must not be called from a callback.
+    virtual void Release() = 0;
+    // Subscriptions take count instrument IDs (also "*" for everything and the exchange
+    // names "DCE", "SHFE", "CFFEX", "CZCE", "INE"); null and empty entries are passed over.
+    // Answers come once per instrument through OnRspSubMarketData / OnRspUnSubMarketData
+    // (OnRspSubForQuoteRsp / OnRspUnSubForQuoteRsp for quote requests, whose notices arrive
+    // through OnRtnForQuoteRsp). Results: 0 sent (or answered locally in the UDP broadcast
+    // and multicast modes), -1 nothing sent (also a null array or no usable entry), -31 not
+    // logged in. An entry with "|" is refused through OnRtnErrorMsg; the others go on.
+    virtual int SubscribeMarketData(char** instrumentIDs, int count, int requestID) = 0;
+    virtual int UnSubscribeMarketData(char** instrumentIDs, int count, int requestID) = 0;
+    virtual int SubscribeForQuoteRsp(char** instrumentIDs, int count, int requestID) = 0;
+    virtual int UnSubscribeForQuoteRsp(char** instrumentIDs, int count, int requestID) = 0;
+    virtual int ReqUserLogin(TALVOUserLoginField* req) = 0;
+    virtual int ReqUserLogout(TALVOUserLogoutField* req) = 0;
+    virtual int ReqTradingDay(TALVOTradingDayField* req) = 0;
+    virtual ~TALVOMdApi() {}
 
-  // A new instance; starts no thread that does work and opens no socket.
-  static TALVOMdApi* CreateTALVOMdApi();
+    // A new instance; starts no thread that does work and opens no socket.
+    static TALVOMdApi* CreateTALVOMdApi();
 };
 
 }  // namespace TALVOZEPHRAMDAPI

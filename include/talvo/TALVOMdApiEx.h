@@ -17,34 +17,34 @@ class TALVOGlobal;  // per-instance state of the market-data library
 namespace TALVOZEPHRAMDAPI {
 
 class TALVO_EXPORT TALVOMdAPIEx : public TALVOMdApi {
- public:
-  TALVOMdAPIEx();
-  ~TALVOMdAPIEx() override;
-  TALVOMdAPIEx(const TALVOMdAPIEx&) = delete;
-  TALVOMdAPIEx& operator=(const TALVOMdAPIEx&) = delete;
+  public:
+    TALVOMdAPIEx();
+    ~TALVOMdAPIEx() override;
+    TALVOMdAPIEx(const TALVOMdAPIEx&) = delete;
+    TALVOMdAPIEx& operator=(const TALVOMdAPIEx&) = delete;
 
-  int Init(char* frontAddress, TALVOMdSpi* spi) override;
-  void Release() override;
-  int SubscribeMarketData(char** instrumentIDs, int count, int requestID) override;
-  int UnSubscribeMarketData(char** instrumentIDs, int count, int requestID) override;
-  int SubscribeForQuoteRsp(char** instrumentIDs, int count, int requestID) override;
-  int UnSubscribeForQuoteRsp(char** instrumentIDs, int count, int requestID) override;
-  int ReqUserLogin(TALVOUserLoginField* req) override;
-  int ReqUserLogout(TALVOUserLogoutField* req) override;
-  int ReqTradingDay(TALVOTradingDayField* req) override;
+    int Init(char* frontAddress, TALVOMdSpi* spi) override;
+    void Release() override;
+    int SubscribeMarketData(char** instrumentIDs, int count, int requestID) override;
+    int UnSubscribeMarketData(char** instrumentIDs, int count, int requestID) override;
+    int SubscribeForQuoteRsp(char** instrumentIDs, int count, int requestID) override;
+    int UnSubscribeForQuoteRsp(char** instrumentIDs, int count, int requestID) override;
+    int ReqUserLogin(TALVOUserLoginField* req) override;
+    int ReqUserLogout(TALVOUserLogoutField* req) override;
+    int ReqTradingDay(TALVOTradingDayField* req) override;
 
-  // Combined instrument "ASP leg1&leg2[&leg3]". Not served by this version: -1, nothing sent.
-  int SubscribeCustomMktData(char* combined, int requestID);
-  int UnSubscribeCustomMktData(char* combined, int requestID);
-  // Sends the check-connect request of kind ("MD") on socket and waits up to 5 s
-  // for the front's answer: 0 answered, -1 otherwise.
-  int CheckConnect(apr_socket_t* socket, const char* kind, TALVOMdSpi* spi);
+    // Combined instrument "ASP leg1&leg2[&leg3]". Not served by this version: -1, nothing sent.
+    int SubscribeCustomMktData(char* combined, int requestID);
+    int UnSubscribeCustomMktData(char* combined, int requestID);
+    // Sends the check-connect request of kind ("MD") on socket and waits up to 5 s
+    // for the front's answer: 0 answered, -1 otherwise.
+    int CheckConnect(apr_socket_t* socket, const char* kind, TALVOMdSpi* spi);
 
-  // For the library's own code: the instance state.
-  TALVOAPI::TALVOGlobal* Global() const { return global_; }
+    // For the library's own code: the instance state.
+    TALVOAPI::TALVOGlobal* Global() const { return global_; }
 
- private:
-  TALVOAPI::TALVOGlobal* global_;  // owned
+  private:
+    TALVOAPI::TALVOGlobal* global_;  // owned
 };
 
 }  // namespace TALVOZEPHRAMDAPI

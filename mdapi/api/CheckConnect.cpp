@@ -16,19 +16,19 @@ namespace TALVOZEPHRAMDAPI {
 using namespace TALVOAPI;
 
 int TALVOMdAPIEx::CheckConnect(apr_socket_t* socket, const char* kind, TALVOMdSpi* spi) {
-  (void)kind;
-  (void)spi;
-  TALVOGlobal* g = global_;
-  char line[128];
-  const int len = FormatLine(line, sizeof line, "%d|%d.%d.%d|%d|%s|%d\r\n", 1002, 15, 15, 1,
-                             __atomic_load_n(&g_api_lan, __ATOMIC_RELAXED), "cpp",
-                             g->checkConstant);
-  g->connectWait.clear();  // only an answer to this request may end the wait
-  if (len < 0 || SendAll(g, socket, line, static_cast<size_t>(len)) != 0) return -1;
-  MD_LOG(g, 5, "CheckConnect[%u]: send rv=%d, len=%d, buff=%s",
-         static_cast<unsigned>(GetCurThrID()), 0, len, line + 4);
-  if (!g->connectWait.waitFor(5 * 1000 * 1000) || g->closing()) return -1;
-  return 0;
+    (void)kind;
+    (void)spi;
+    TALVOGlobal* g = global_;
+    char line[128];
+    const int len =
+        FormatLine(line, sizeof line, "%d|%d.%d.%d|%d|%s|%d\r\n", 1002, 15, 15, 1,
+                   __atomic_load_n(&g_api_lan, __ATOMIC_RELAXED), "cpp", g->checkConstant);
+    g->connectWait.clear();  // only an answer to this request may end the wait
+    if (len < 0 || SendAll(g, socket, line, static_cast<size_t>(len)) != 0) return -1;
+    MD_LOG(g, 5, "CheckConnect[%u]: send rv=%d, len=%d, buff=%s",
+           static_cast<unsigned>(GetCurThrID()), 0, len, line + 4);
+    if (!g->connectWait.waitFor(5 * 1000 * 1000) || g->closing()) return -1;
+    return 0;
 }
 
 }  // namespace TALVOZEPHRAMDAPI

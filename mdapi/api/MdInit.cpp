@@ -26,114 +26,115 @@ using namespace TALVOAPI;
 namespace {
 
 void post(TALVOGlobal* g, CAbstractTask* task) {
-  if (g->threadPool->post_job(task, 0) != 0) delete task;  // the pool logged the full ring
+    if (g->threadPool->post_job(task, 0) != 0) delete task;  // the pool logged the full ring
 }
 
 void storeLocalAddress(TALVOGlobal* g, apr_socket_t* socket, const MdAddressEntry& entry) {
-  apr_sockaddr_t* local = nullptr;
-  char* ip = nullptr;
-  apr_port_t localPort = 0;
-  if (apr_socket_addr_get(&local, APR_LOCAL, socket) == APR_SUCCESS &&
-      apr_sockaddr_ip_get(&ip, local) == APR_SUCCESS && ip != nullptr) {
-    std::memset(g->localIP, 0, sizeof g->localIP);
-    std::strncpy(g->localIP, ip, sizeof g->localIP - 1);
-    localPort = local->port;
-  }
-  MD_LOG(g, 5, "Init: [%u] md connect success: %p %s:%d, local=%s:%d",
-         static_cast<unsigned>(GetCurThrID()), static_cast<void*>(socket), entry.host.c_str(),
-         entry.port, g->localIP, static_cast<int>(localPort));
+    apr_sockaddr_t* local = nullptr;
+    char* ip = nullptr;
+    apr_port_t localPort = 0;
+    if (apr_socket_addr_get(&local, APR_LOCAL, socket) == APR_SUCCESS &&
+        apr_sockaddr_ip_get(&ip, local) == APR_SUCCESS && ip != nullptr) {
+        std::memset(g->localIP, 0, sizeof g->localIP);
+        std::strncpy(g->localIP, ip, sizeof g->localIP - 1);
+        localPort = local->port;
+    }
+    MD_LOG(g, 5, "Init: [%u] md connect success: %p %s:%d, local=%s:%d",
+           static_cast<unsigned>(GetCurThrID()), static_cast<void*>(socket), entry.host.c_str(),
+           entry.port, g->localIP, static_cast<int>(localPort));
 }
 
 }  // namespace
 
 int TALVOMdAPIEx::Init(char* frontAddress, TALVOMdSpi* spi) {
-  if (frontAddress == nullptr || spi == nullptr) return -1;
-  CEncryptOpt::init();
-  TALVOGlobal* g = global_;
-  MutexLockGuard lock(g->instanceMutex);
-  if (g->closing()) return -1;
+    if (frontAddress == nullptr || spi == nullptr) return -1;
+    CEncryptOpt::init();
+    TALVOGlobal* g = global_;
+    MutexLockGuard lock(g->instanceMutex);
+    if (g->closing()) return -1;
 
-  // A connection whose receive task still reads it is kept when it still passes the check.
-  if (g->socket != nullptr && g->receivingSocket == g->socket &&
-      CheckConnect(g->socket, "MD", spi) == 0 && g->checkPassed.load() == 1) {
-    return 0;
-  }
-
-  bool usable = false;
-  MdAddressEntry entry;
-  for (const MdAddressText& piece : SplitMdAddressList(frontAddress)) {
-    const std::string& text = piece.text;
-    if (g->socket != nullptr) TcpConnection::retire_socket(g);
-    if (!ParseMdAddress(text, entry)) continue;
-    if (entry.scheme == "tcp" || entry.scheme == "udp") {
-      g->mode.store(entry.scheme == "tcp" ? kModeTcp : kModeUdp);
-      apr_socket_t* socket = nullptr;
-      if (TcpConnection::create_socket(g, &socket, entry.host.c_str(), entry.port, g->pool) != 0) {
-        continue;
-      }
-      g->socket = socket;
-      storeLocalAddress(g, socket, entry);
-      usable = true;
-      break;
+    // A connection whose receive task still reads it is kept when it still passes the check.
+    if (g->socket != nullptr && g->receivingSocket == g->socket &&
+        CheckConnect(g->socket, "MD", spi) == 0 && g->checkPassed.load() == 1) {
+        return 0;
     }
-    if (entry.scheme == "udpb") {
-      g->mode.store(kModeUdpBroadcast);
-      usable = true;
-      break;
+
+    bool usable = false;
+    MdAddressEntry entry;
+    for (const MdAddressText& piece : SplitMdAddressList(frontAddress)) {
+        const std::string& text = piece.text;
+        if (g->socket != nullptr) TcpConnection::retire_socket(g);
+        if (!ParseMdAddress(text, entry)) continue;
+        if (entry.scheme == "tcp" || entry.scheme == "udp") {
+            g->mode.store(entry.scheme == "tcp" ? kModeTcp : kModeUdp);
+            apr_socket_t* socket = nullptr;
+            if (TcpConnection::create_socket(g, &socket, entry.host.c_str(), entry.port, g->pool) !=
+                0) {
+                continue;
+            }
+            g->socket = socket;
+            storeLocalAddress(g, socket, entry);
+            usable = true;
+            break;
+        }
+        if (entry.scheme == "udpb") {
+            g->mode.store(kModeUdpBroadcast);
+            usable = true;
+            break;
+        }
+        if (entry.scheme == "udpm") {
+            g->mode.store(kModeUdpMulticast);
+            // The local interface follows a comma, after the group or after the port.
+            std::string local;
+            const size_t comma = entry.host.find(',');
+            if (comma != std::string::npos) {
+                local = entry.host.substr(comma + 1);
+                entry.host.resize(comma);
+            } else if (entry.portText.find(',') != std::string::npos) {
+                local = entry.portText.substr(entry.portText.find(',') + 1);
+            }
+            if (!local.empty()) {
+                std::memset(g->localIP, 0, sizeof g->localIP);
+                std::strncpy(g->localIP, local.c_str(), sizeof g->localIP - 1);
+            }
+            if (!MulticastGroupInRange(entry.host)) {
+                OnApiError(g, -5, "Invalid multicast ip address", -1);
+                continue;
+            }
+            usable = true;
+            break;
+        }
+        return -1;  // an unknown scheme ends the search
     }
-    if (entry.scheme == "udpm") {
-      g->mode.store(kModeUdpMulticast);
-      // The local interface follows a comma, after the group or after the port.
-      std::string local;
-      const size_t comma = entry.host.find(',');
-      if (comma != std::string::npos) {
-        local = entry.host.substr(comma + 1);
-        entry.host.resize(comma);
-      } else if (entry.portText.find(',') != std::string::npos) {
-        local = entry.portText.substr(entry.portText.find(',') + 1);
-      }
-      if (!local.empty()) {
-        std::memset(g->localIP, 0, sizeof g->localIP);
-        std::strncpy(g->localIP, local.c_str(), sizeof g->localIP - 1);
-      }
-      if (!MulticastGroupInRange(entry.host)) {
-        OnApiError(g, -5, "Invalid multicast ip address", -1);
-        continue;
-      }
-      usable = true;
-      break;
+    if (!usable) return -1;
+
+    g->api = this;
+    std::strncpy(g->frontAddress, frontAddress, sizeof g->frontAddress - 1);
+    g->frontAddress[sizeof g->frontAddress - 1] = '\0';
+    g->spi.store(spi, std::memory_order_release);
+    if (!g->dispatchPosted) {
+        g->dispatchPosted = true;
+        post(g, new DataProcThread(g));
     }
-    return -1;  // an unknown scheme ends the search
-  }
-  if (!usable) return -1;
 
-  g->api = this;
-  std::strncpy(g->frontAddress, frontAddress, sizeof g->frontAddress - 1);
-  g->frontAddress[sizeof g->frontAddress - 1] = '\0';
-  g->spi.store(spi, std::memory_order_release);
-  if (!g->dispatchPosted) {
-    g->dispatchPosted = true;
-    post(g, new DataProcThread(g));
-  }
+    const int mode = g->mode.load();
+    if (mode == kModeUdpBroadcast || mode == kModeUdpMulticast) {
+        // The market-data datagrams' receiver is not part of this library yet; the local check
+        // answer makes the dispatch task raise OnFrontConnected.
+        QueueLocalLine(g, "%d|%p|%s|%d|%d|%s|%d|%s|%d|\r\n", 1002, static_cast<void*>(this), "MD",
+                       13, 15, "", mode, "", 0);
+        return 0;
+    }
 
-  const int mode = g->mode.load();
-  if (mode == kModeUdpBroadcast || mode == kModeUdpMulticast) {
-    // The market-data datagrams' receiver is not part of this library yet; the local check
-    // answer makes the dispatch task raise OnFrontConnected.
-    QueueLocalLine(g, "%d|%p|%s|%d|%d|%s|%d|%s|%d|\r\n", 1002, static_cast<void*>(this), "MD", 13,
-                   15, "", mode, "", 0);
-    return 0;
-  }
-
-  g->receivingSocket = g->socket;
-  post(g, new TcpConnection(g, g->socket));
-  if (!g->heartbeatPosted) {
-    g->heartbeatPosted = true;
-    post(g, new HeartBeatTh(g));
-  }
-  sched_yield();
-  if (CheckConnect(g->socket, "MD", spi) != 0) return -1;
-  return g->checkPassed.load() == 1 ? 0 : -1;
+    g->receivingSocket = g->socket;
+    post(g, new TcpConnection(g, g->socket));
+    if (!g->heartbeatPosted) {
+        g->heartbeatPosted = true;
+        post(g, new HeartBeatTh(g));
+    }
+    sched_yield();
+    if (CheckConnect(g->socket, "MD", spi) != 0) return -1;
+    return g->checkPassed.load() == 1 ? 0 : -1;
 }
 
 }  // namespace TALVOZEPHRAMDAPI

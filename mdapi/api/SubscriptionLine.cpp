@@ -12,16 +12,16 @@ SubscriptionLine::SubscriptionLine(TALVOGlobal* global, int code, int requestID,
       sendAbove_(sendAbove) {}
 
 int SubscriptionLine::add(const char* entry) {
-  line_ += '|';
-  line_ += entry;
-  return line_.size() > sendAbove_ ? flush() : 0;
+    line_ += '|';
+    line_ += entry;
+    return line_.size() > sendAbove_ ? flush() : 0;
 }
 
 int SubscriptionLine::flush() {
-  line_ += "\r\n";
-  const int rv = BufferSend(global_, line_.data(), line_.size());
-  line_.resize(headerLength_);
-  return rv;
+    line_ += "\r\n";
+    const int rv = BufferSend(global_, line_.data(), line_.size());
+    line_.resize(headerLength_);
+    return rv;
 }
 
 }  // namespace TALVOAPI

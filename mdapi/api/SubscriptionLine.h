@@ -11,22 +11,22 @@ namespace TALVOAPI {
 class TALVOGlobal;
 
 class SubscriptionLine {
- public:
-  SubscriptionLine(TALVOGlobal* global, int code, int requestID, size_t sendAbove);
+  public:
+    SubscriptionLine(TALVOGlobal* global, int code, int requestID, size_t sendAbove);
 
-  // Appends the entry; sends the line when it is now longer than the threshold.
-  // 0, or -1 when that send failed.
-  int add(const char* entry);
-  // True when entries wait to be sent.
-  bool pending() const { return line_.size() > headerLength_; }
-  // Sends what is pending: the send result.
-  int flush();
+    // Appends the entry; sends the line when it is now longer than the threshold.
+    // 0, or -1 when that send failed.
+    int add(const char* entry);
+    // True when entries wait to be sent.
+    bool pending() const { return line_.size() > headerLength_; }
+    // Sends what is pending: the send result.
+    int flush();
 
- private:
-  TALVOGlobal* global_;
-  std::string line_;
-  size_t headerLength_;
-  size_t sendAbove_;
+  private:
+    TALVOGlobal* global_;
+    std::string line_;
+    size_t headerLength_;
+    size_t sendAbove_;
 };
 
 }  // namespace TALVOAPI

@@ -26,19 +26,19 @@ constexpr size_t kQuoteLineAbove = 900;
 bool usable(const char* entry) { return entry != nullptr && entry[0] != '\0'; }
 
 bool udpOnlyMode(TALVOGlobal* g) {
-  const int mode = g->mode.load();
-  return mode == kModeUdpBroadcast || mode == kModeUdpMulticast;
+    const int mode = g->mode.load();
+    return mode == kModeUdpBroadcast || mode == kModeUdpMulticast;
 }
 
 int refuseNullArray(TALVOGlobal* g, int requestID) {
-  QueueLocalLine(g, "%d|%d|%d|%s\r\n", md_code::kErrorReturn, requestID, -1, "Null pointer");
-  return -1;
+    QueueLocalLine(g, "%d|%d|%d|%s\r\n", md_code::kErrorReturn, requestID, -1, "Null pointer");
+    return -1;
 }
 
 int refuseNotLoggedIn(TALVOGlobal* g, int requestID) {
-  QueueLocalLine(g, "%d|%ld|%d|%s\r\n", md_code::kErrorReturn, static_cast<long>(requestID),
-                 NOT_LOGIN.code, NOT_LOGIN.text());
-  return NOT_LOGIN.code;
+    QueueLocalLine(g, "%d|%ld|%d|%s\r\n", md_code::kErrorReturn, static_cast<long>(requestID),
+                   NOT_LOGIN.code, NOT_LOGIN.text());
+    return NOT_LOGIN.code;
 }
 
 // A line break inside an entry would end the line early and let the rest pass as a request
@@ -46,107 +46,108 @@ int refuseNotLoggedIn(TALVOGlobal* g, int requestID) {
 bool breaksLine(const char* entry) { return std::strpbrk(entry, "|\r\n") != nullptr; }
 
 void refuseEntry(TALVOGlobal* g, int requestID) {
-  char text[128];
-  FormatCatalogueText(text, sizeof text, INVAL_FEILD, "instrumentID");
-  QueueLocalLine(g, "%d|%d|%d|%s\r\n", md_code::kErrorReturn, requestID, INVAL_FEILD.code, text);
+    char text[128];
+    FormatCatalogueText(text, sizeof text, INVAL_FEILD, "instrumentID");
+    QueueLocalLine(g, "%d|%d|%d|%s\r\n", md_code::kErrorReturn, requestID, INVAL_FEILD.code, text);
 }
 
 // UDP broadcast and multicast: the filter changes, every entry is answered locally.
 int localMarketDataSubscription(TALVOGlobal* g, char** ids, int count, int requestID,
                                 bool subscribe) {
-  for (int i = 0; i < count; ++i) {
-    const char* entry = ids[i];
-    if (!usable(entry) || std::strlen(entry) > kFilterEntryMaxChars) continue;
-    if (ApplyFilterEntry(g, entry, subscribe)) break;  // "*" decides for all the rest
-  }
-  const int code = subscribe ? md_code::kSubscribe : md_code::kUnsubscribe;
-  for (int i = 0; i < count; ++i) {
-    const char* entry = ids[i];
-    if (!usable(entry)) continue;
-    QueueLocalLine(g, "%d|%d|%s|%s|%d|%d\r\n", code, requestID, entry, "", GetInstrumentType(entry),
-                   -1);
-  }
-  return 0;
+    for (int i = 0; i < count; ++i) {
+        const char* entry = ids[i];
+        if (!usable(entry) || std::strlen(entry) > kFilterEntryMaxChars) continue;
+        if (ApplyFilterEntry(g, entry, subscribe)) break;  // "*" decides for all the rest
+    }
+    const int code = subscribe ? md_code::kSubscribe : md_code::kUnsubscribe;
+    for (int i = 0; i < count; ++i) {
+        const char* entry = ids[i];
+        if (!usable(entry)) continue;
+        QueueLocalLine(g, "%d|%d|%s|%s|%d|%d\r\n", code, requestID, entry, "",
+                       GetInstrumentType(entry), -1);
+    }
+    return 0;
 }
 
 int frontMarketDataSubscription(TALVOMdAPIEx* api, TALVOGlobal* g, char** ids, int count,
                                 int requestID, bool subscribe) {
-  if (g->loginCount.load() <= 0) return refuseNotLoggedIn(g, requestID);
-  int code = md_code::kUnsubscribe;
-  if (subscribe) code = g->mode.load() == kModeUdp ? md_code::kSubscribeMore : md_code::kSubscribe;
-  SubscriptionLine line(g, code, requestID, kMarketDataLineAbove);
-  bool anyEntry = false;
-  for (int i = 0; i < count; ++i) {
-    char* entry = ids[i];
-    if (!usable(entry)) continue;
-    anyEntry = true;
-    if (breaksLine(entry)) {
-      refuseEntry(g, requestID);
-      continue;
+    if (g->loginCount.load() <= 0) return refuseNotLoggedIn(g, requestID);
+    int code = md_code::kUnsubscribe;
+    if (subscribe)
+        code = g->mode.load() == kModeUdp ? md_code::kSubscribeMore : md_code::kSubscribe;
+    SubscriptionLine line(g, code, requestID, kMarketDataLineAbove);
+    bool anyEntry = false;
+    for (int i = 0; i < count; ++i) {
+        char* entry = ids[i];
+        if (!usable(entry)) continue;
+        anyEntry = true;
+        if (breaksLine(entry)) {
+            refuseEntry(g, requestID);
+            continue;
+        }
+        if (std::strstr(entry, "ASP ") != nullptr) {  // combined instrument: its own request
+            if (subscribe) {
+                (void)api->SubscribeCustomMktData(entry, requestID);
+            } else {
+                (void)api->UnSubscribeCustomMktData(entry, requestID);
+            }
+            continue;
+        }
+        if (line.add(entry) != 0) return -1;
     }
-    if (std::strstr(entry, "ASP ") != nullptr) {  // combined instrument: its own request
-      if (subscribe) {
-        (void)api->SubscribeCustomMktData(entry, requestID);
-      } else {
-        (void)api->UnSubscribeCustomMktData(entry, requestID);
-      }
-      continue;
-    }
-    if (line.add(entry) != 0) return -1;
-  }
-  if (line.pending()) return line.flush();
-  if (anyEntry) return 0;
-  QueueLocalLine(g, "%d|%d\r\n",
-                 subscribe ? md_code::kSubscribeFailed : md_code::kUnsubscribeFailed, requestID);
-  return -1;
+    if (line.pending()) return line.flush();
+    if (anyEntry) return 0;
+    QueueLocalLine(g, "%d|%d\r\n",
+                   subscribe ? md_code::kSubscribeFailed : md_code::kUnsubscribeFailed, requestID);
+    return -1;
 }
 
 int quoteRequestSubscription(TALVOGlobal* g, char** ids, int count, int requestID, bool subscribe) {
-  if (ids == nullptr) return refuseNullArray(g, requestID);
-  if (g->loginCount.load() <= 0) return refuseNotLoggedIn(g, requestID);
-  const int code = subscribe ? md_code::kQuoteSubscribe : md_code::kQuoteUnsubscribe;
-  SubscriptionLine line(g, code, requestID, kQuoteLineAbove);
-  bool anyEntry = false;
-  for (int i = 0; i < count; ++i) {
-    const char* entry = ids[i];
-    if (!usable(entry)) continue;
-    anyEntry = true;
-    if (std::strpbrk(entry, "\r\n") != nullptr) {
-      refuseEntry(g, requestID);
-      continue;
+    if (ids == nullptr) return refuseNullArray(g, requestID);
+    if (g->loginCount.load() <= 0) return refuseNotLoggedIn(g, requestID);
+    const int code = subscribe ? md_code::kQuoteSubscribe : md_code::kQuoteUnsubscribe;
+    SubscriptionLine line(g, code, requestID, kQuoteLineAbove);
+    bool anyEntry = false;
+    for (int i = 0; i < count; ++i) {
+        const char* entry = ids[i];
+        if (!usable(entry)) continue;
+        anyEntry = true;
+        if (std::strpbrk(entry, "\r\n") != nullptr) {
+            refuseEntry(g, requestID);
+            continue;
+        }
+        if (line.add(entry) != 0) return -1;
     }
-    if (line.add(entry) != 0) return -1;
-  }
-  if (line.pending()) return line.flush();
-  if (anyEntry) return 0;
-  QueueLocalLine(g, "%d|%d|-1||%d|-1|-1|%s||err\r\n", code, requestID, EMPTY_CONTRACT.code,
-                 EMPTY_CONTRACT.text());
-  return -1;
+    if (line.pending()) return line.flush();
+    if (anyEntry) return 0;
+    QueueLocalLine(g, "%d|%d|-1||%d|-1|-1|%s||err\r\n", code, requestID, EMPTY_CONTRACT.code,
+                   EMPTY_CONTRACT.text());
+    return -1;
 }
 
-int marketDataSubscription(TALVOMdAPIEx* api, TALVOGlobal* g, char** ids, int count,
-                           int requestID, bool subscribe) {
-  if (ids == nullptr) return refuseNullArray(g, requestID);
-  if (udpOnlyMode(g)) return localMarketDataSubscription(g, ids, count, requestID, subscribe);
-  return frontMarketDataSubscription(api, g, ids, count, requestID, subscribe);
+int marketDataSubscription(TALVOMdAPIEx* api, TALVOGlobal* g, char** ids, int count, int requestID,
+                           bool subscribe) {
+    if (ids == nullptr) return refuseNullArray(g, requestID);
+    if (udpOnlyMode(g)) return localMarketDataSubscription(g, ids, count, requestID, subscribe);
+    return frontMarketDataSubscription(api, g, ids, count, requestID, subscribe);
 }
 
 }  // namespace
 
 int TALVOMdAPIEx::SubscribeMarketData(char** instrumentIDs, int count, int requestID) {
-  return marketDataSubscription(this, global_, instrumentIDs, count, requestID, true);
+    return marketDataSubscription(this, global_, instrumentIDs, count, requestID, true);
 }
 
 int TALVOMdAPIEx::UnSubscribeMarketData(char** instrumentIDs, int count, int requestID) {
-  return marketDataSubscription(this, global_, instrumentIDs, count, requestID, false);
+    return marketDataSubscription(this, global_, instrumentIDs, count, requestID, false);
 }
 
 int TALVOMdAPIEx::SubscribeForQuoteRsp(char** instrumentIDs, int count, int requestID) {
-  return quoteRequestSubscription(global_, instrumentIDs, count, requestID, true);
+    return quoteRequestSubscription(global_, instrumentIDs, count, requestID, true);
 }
 
 int TALVOMdAPIEx::UnSubscribeForQuoteRsp(char** instrumentIDs, int count, int requestID) {
-  return quoteRequestSubscription(global_, instrumentIDs, count, requestID, false);
+    return quoteRequestSubscription(global_, instrumentIDs, count, requestID, false);
 }
 
 }  // namespace TALVOZEPHRAMDAPI

@@ -12,35 +12,35 @@
 namespace TALVOAPI {
 
 int SendAll(TALVOGlobal* global, apr_socket_t* socket, const char* data, size_t len) {
-  if (socket == nullptr) return -1;
-  size_t sent = 0;
-  while (sent < len) {
-    apr_size_t n = len - sent;
-    const apr_status_t rv = apr_socket_send(socket, data + sent, &n);
-    sent += n;
-    if (sent == len) break;
-    if (rv != APR_SUCCESS && !APR_STATUS_IS_EAGAIN(rv)) {
-      IgnoreSigPipeLogged();
-      return -1;
+    if (socket == nullptr) return -1;
+    size_t sent = 0;
+    while (sent < len) {
+        apr_size_t n = len - sent;
+        const apr_status_t rv = apr_socket_send(socket, data + sent, &n);
+        sent += n;
+        if (sent == len) break;
+        if (rv != APR_SUCCESS && !APR_STATUS_IS_EAGAIN(rv)) {
+            IgnoreSigPipeLogged();
+            return -1;
+        }
+        if (global->closing()) return -1;
+        apr_sleep(500);
     }
-    if (global->closing()) return -1;
-    apr_sleep(500);
-  }
-  return 0;
+    return 0;
 }
 
 int BufferSend(TALVOGlobal* global, const char* data, size_t len) {
-  return BufferSend(global, data, len, len > 4 ? data + 4 : "");
+    return BufferSend(global, data, len, len > 4 ? data + 4 : "");
 }
 
 int BufferSend(TALVOGlobal* global, const char* data, size_t len, const char* trace) {
-  MutexLockGuard lock(global->instanceMutex);
-  if (global->connected.load() == 0 || global->socket == nullptr) return -1;
-  const apr_time_t start = apr_time_now();
-  const int rv = SendAll(global, global->socket, data, len);
-  MD_LOG(global, 5, "BufferSend[%d]: send diff=%.0lf, len=%d, buff=%s", rv,
-         static_cast<double>(apr_time_now() - start), static_cast<int>(len), trace);
-  return rv;
+    MutexLockGuard lock(global->instanceMutex);
+    if (global->connected.load() == 0 || global->socket == nullptr) return -1;
+    const apr_time_t start = apr_time_now();
+    const int rv = SendAll(global, global->socket, data, len);
+    MD_LOG(global, 5, "BufferSend[%d]: send diff=%.0lf, len=%d, buff=%s", rv,
+           static_cast<double>(apr_time_now() - start), static_cast<int>(len), trace);
+    return rv;
 }
 
 }  // namespace TALVOAPI

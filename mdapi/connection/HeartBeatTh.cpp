@@ -13,36 +13,36 @@
 namespace TALVOAPI {
 
 void HeartBeatTh::run(void*) {
-  MD_LOG(global_, 5, "HeartBeatTh thread [%u] running.\n", static_cast<unsigned>(GetCurThrID()));
-  intervalMs_ = kHealthyIntervalMs;
-  while (!global_->closing()) {
-    const bool woken = global_->heartbeatWait.waitFor(intervalMs_ * 1000);
-    if (global_->closing()) break;
-    if (woken) {
-      // A heartbeat answer restarts the silence; a disconnection shortens the wait.
-      if (global_->connected.load() != 1) intervalMs_ = kReconnectIntervalMs;
-      continue;
+    MD_LOG(global_, 5, "HeartBeatTh thread [%u] running.\n", static_cast<unsigned>(GetCurThrID()));
+    intervalMs_ = kHealthyIntervalMs;
+    while (!global_->closing()) {
+        const bool woken = global_->heartbeatWait.waitFor(intervalMs_ * 1000);
+        if (global_->closing()) break;
+        if (woken) {
+            // A heartbeat answer restarts the silence; a disconnection shortens the wait.
+            if (global_->connected.load() != 1) intervalMs_ = kReconnectIntervalMs;
+            continue;
+        }
+        if (global_->checkPassed.load() == 0) break;
+        beat();
     }
-    if (global_->checkPassed.load() == 0) break;
-    beat();
-  }
-  MD_LOG(global_, 5, "HeartBeatTh thread [%u] exit.\n", static_cast<unsigned>(GetCurThrID()));
+    MD_LOG(global_, 5, "HeartBeatTh thread [%u] exit.\n", static_cast<unsigned>(GetCurThrID()));
 }
 
 void HeartBeatTh::beat() {
-  static const char kHeartbeat[] = "1000\r\n";
-  if (BufferSend(global_, kHeartbeat, sizeof kHeartbeat - 1) == 0) return;
-  char address[sizeof(global_->frontAddress)];
-  {
-    MutexLockGuard lock(global_->instanceMutex);
-    std::memcpy(address, global_->frontAddress, sizeof address);
-  }
-  TALVOZEPHRAMDAPI::TALVOMdSpi* spi = global_->spi.load();
-  if (spi == nullptr || global_->closing()) return;
-  if (global_->api->Init(address, spi) == 0) {
-    intervalMs_ = kHealthyIntervalMs;
-    MD_LOG(global_, 5, "HeartBeatTh: auto reconnected the md front.\n");
-  }
+    static const char kHeartbeat[] = "1000\r\n";
+    if (BufferSend(global_, kHeartbeat, sizeof kHeartbeat - 1) == 0) return;
+    char address[sizeof(global_->frontAddress)];
+    {
+        MutexLockGuard lock(global_->instanceMutex);
+        std::memcpy(address, global_->frontAddress, sizeof address);
+    }
+    TALVOZEPHRAMDAPI::TALVOMdSpi* spi = global_->spi.load();
+    if (spi == nullptr || global_->closing()) return;
+    if (global_->api->Init(address, spi) == 0) {
+        intervalMs_ = kHealthyIntervalMs;
+        MD_LOG(global_, 5, "HeartBeatTh: auto reconnected the md front.\n");
+    }
 }
 
 }  // namespace TALVOAPI

@@ -10,19 +10,19 @@ namespace TALVOAPI {
 class TALVOGlobal;
 
 class HeartBeatTh : public CAbstractTask {
- public:
-  static constexpr long kHealthyIntervalMs = 10000;
-  static constexpr long kReconnectIntervalMs = 3000;
+  public:
+    static constexpr long kHealthyIntervalMs = 10000;
+    static constexpr long kReconnectIntervalMs = 3000;
 
-  explicit HeartBeatTh(TALVOGlobal* global) : global_(global) {}
-  void run(void* arg) override;
+    explicit HeartBeatTh(TALVOGlobal* global) : global_(global) {}
+    void run(void* arg) override;
 
- private:
-  // Sends a heartbeat; on failure reconnects through Init. Adjusts the interval.
-  void beat();
+  private:
+    // Sends a heartbeat; on failure reconnects through Init. Adjusts the interval.
+    void beat();
 
-  TALVOGlobal* global_;
-  long intervalMs_ = kHealthyIntervalMs;
+    TALVOGlobal* global_;
+    long intervalMs_ = kHealthyIntervalMs;
 };
 
 }  // namespace TALVOAPI

@@ -8,10 +8,10 @@
 namespace TALVOAPI {
 
 struct MdAddressEntry {
-  std::string scheme;  // lower case
-  std::string host;
-  int port = 0;
-  std::string portText;  // the text after the second ":" ("5000", "5000,10.0.0.5")
+    std::string scheme;  // lower case
+    std::string host;
+    int port = 0;
+    std::string portText;  // the text after the second ":" ("5000", "5000,10.0.0.5")
 };
 
 // False when the entry is unusable: no ":", fewer than two characters after it, no second
@@ -21,7 +21,7 @@ bool ParseMdAddress(const std::string& entry, MdAddressEntry& out);
 
 // One entry of a front list (a library type, so the vector's code stays unexported).
 struct MdAddressText {
-  std::string text;
+    std::string text;
 };
 
 // Splits a ";"-separated list; empty entries are kept (and are unusable).

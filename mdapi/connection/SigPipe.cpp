@@ -10,16 +10,16 @@
 namespace TALVOAPI {
 
 void IgnoreSigPipeLogged() {
-  apr_sigfunc_t* previous = apr_signal(SIGPIPE, SIG_IGN);
-  if (previous == SIG_ERR) {
-    LOG(9, "apr_signal SIGPIPE failed");
-  } else if (previous == SIG_DFL) {
-    LOG(9, "apr_signal SIGPIPE done,org action is defaut");
-  } else if (previous == SIG_IGN) {
-    LOG(9, "apr_signal SIGPIPE done,org action is ignore");
-  } else {
-    LOG(9, "apr_signal SIGPIPE error");
-  }
+    apr_sigfunc_t* previous = apr_signal(SIGPIPE, SIG_IGN);
+    if (previous == SIG_ERR) {
+        LOG(9, "apr_signal SIGPIPE failed");
+    } else if (previous == SIG_DFL) {
+        LOG(9, "apr_signal SIGPIPE done,org action is defaut");
+    } else if (previous == SIG_IGN) {
+        LOG(9, "apr_signal SIGPIPE done,org action is ignore");
+    } else {
+        LOG(9, "apr_signal SIGPIPE error");
+    }
 }
 
 }  // namespace TALVOAPI

@@ -25,134 +25,134 @@ constexpr apr_interval_time_t kPollStep = 50 * 1000;
 // Waits for the socket to be ready for events; true when it is.
 bool waitFor(apr_socket_t* socket, apr_int16_t events, apr_interval_time_t timeout,
              apr_pool_t* pool) {
-  apr_pollfd_t pfd;
-  pfd.p = pool;
-  pfd.desc_type = APR_POLL_SOCKET;
-  pfd.reqevents = events;
-  pfd.rtnevents = 0;
-  pfd.desc.s = socket;
-  pfd.client_data = nullptr;
-  apr_int32_t ready = 0;
-  return apr_poll(&pfd, 1, &ready, timeout) == APR_SUCCESS && ready > 0;
+    apr_pollfd_t pfd;
+    pfd.p = pool;
+    pfd.desc_type = APR_POLL_SOCKET;
+    pfd.reqevents = events;
+    pfd.rtnevents = 0;
+    pfd.desc.s = socket;
+    pfd.client_data = nullptr;
+    apr_int32_t ready = 0;
+    return apr_poll(&pfd, 1, &ready, timeout) == APR_SUCCESS && ready > 0;
 }
 
 const char* statusText(apr_status_t rv, char* buf, size_t cap) {
-  return apr_strerror(rv, buf, cap);
+    return apr_strerror(rv, buf, cap);
 }
 
 }  // namespace
 
 int TcpConnection::create_socket(TALVOGlobal* global, apr_socket_t** out, const char* host,
                                  int port, apr_pool_t* pool) {
-  apr_sockaddr_t* address = nullptr;
-  apr_socket_t* socket = nullptr;
-  if (apr_sockaddr_info_get(&address, host, APR_INET, static_cast<apr_port_t>(port), 0, pool) !=
-          APR_SUCCESS ||
-      apr_socket_create(&socket, APR_INET, SOCK_STREAM, APR_PROTO_TCP, pool) != APR_SUCCESS) {
-    return -1;
-  }
-  apr_socket_opt_set(socket, APR_SO_RCVBUF, 1048576);
-  apr_socket_opt_set(socket, APR_TCP_NODELAY, 1);
-  apr_socket_opt_set(socket, APR_SO_KEEPALIVE, 1);
-  apr_socket_timeout_set(socket, apr_time_from_sec(3));
-  apr_socket_opt_set(socket, APR_SO_NONBLOCK, 1);
-  apr_socket_timeout_set(socket, 0);
-
-  char err[128];
-  apr_status_t rv = apr_socket_connect(socket, address);
-  apr_interval_time_t wait = apr_time_from_sec(5);
-  if (APR_STATUS_IS_ECONNREFUSED(rv)) {
-    MD_LOG(global, 5, "#md: connection refused: rv=%d,err=%s", rv, statusText(rv, err, sizeof err));
-    wait = apr_time_from_sec(1);
-  }
-  if (rv == APR_SUCCESS || waitFor(socket, APR_POLLOUT, wait, pool)) {
-    // A refused or failed connect also polls ready: the probe tells it from a live one.
-    static const char kProbe[] = "1000\r\n";
-    apr_size_t len = sizeof kProbe - 1;
-    rv = apr_socket_send(socket, kProbe, &len);
-    if (rv == APR_SUCCESS && len == sizeof kProbe - 1) {
-      *out = socket;
-      return 0;
+    apr_sockaddr_t* address = nullptr;
+    apr_socket_t* socket = nullptr;
+    if (apr_sockaddr_info_get(&address, host, APR_INET, static_cast<apr_port_t>(port), 0, pool) !=
+            APR_SUCCESS ||
+        apr_socket_create(&socket, APR_INET, SOCK_STREAM, APR_PROTO_TCP, pool) != APR_SUCCESS) {
+        return -1;
     }
-    MD_LOG(global, 5, "#md connect fail: rv=%d, eof=%d, err=%s", rv, APR_EOF,
-           statusText(rv, err, sizeof err));
-  }
-  apr_socket_close(socket);
-  return -1;
+    apr_socket_opt_set(socket, APR_SO_RCVBUF, 1048576);
+    apr_socket_opt_set(socket, APR_TCP_NODELAY, 1);
+    apr_socket_opt_set(socket, APR_SO_KEEPALIVE, 1);
+    apr_socket_timeout_set(socket, apr_time_from_sec(3));
+    apr_socket_opt_set(socket, APR_SO_NONBLOCK, 1);
+    apr_socket_timeout_set(socket, 0);
+
+    char err[128];
+    apr_status_t rv = apr_socket_connect(socket, address);
+    apr_interval_time_t wait = apr_time_from_sec(5);
+    if (APR_STATUS_IS_ECONNREFUSED(rv)) {
+        MD_LOG(global, 5, "#md: connection refused: rv=%d,err=%s", rv,
+               statusText(rv, err, sizeof err));
+        wait = apr_time_from_sec(1);
+    }
+    if (rv == APR_SUCCESS || waitFor(socket, APR_POLLOUT, wait, pool)) {
+        // A refused or failed connect also polls ready: the probe tells it from a live one.
+        static const char kProbe[] = "1000\r\n";
+        apr_size_t len = sizeof kProbe - 1;
+        rv = apr_socket_send(socket, kProbe, &len);
+        if (rv == APR_SUCCESS && len == sizeof kProbe - 1) {
+            *out = socket;
+            return 0;
+        }
+        MD_LOG(global, 5, "#md connect fail: rv=%d, eof=%d, err=%s", rv, APR_EOF,
+               statusText(rv, err, sizeof err));
+    }
+    apr_socket_close(socket);
+    return -1;
 }
 
 void TcpConnection::retire_socket(TALVOGlobal* global) {
-  apr_socket_t* socket = global->socket;
-  if (socket == nullptr) return;
-  global->socket = nullptr;
-  global->connected.store(0);
-  if (global->receivingSocket == socket) {
-    apr_socket_shutdown(socket, APR_SHUTDOWN_READWRITE);  // its receive task closes it
-  } else {
-    apr_socket_close(socket);
-  }
+    apr_socket_t* socket = global->socket;
+    if (socket == nullptr) return;
+    global->socket = nullptr;
+    global->connected.store(0);
+    if (global->receivingSocket == socket) {
+        apr_socket_shutdown(socket, APR_SHUTDOWN_READWRITE);  // its receive task closes it
+    } else {
+        apr_socket_close(socket);
+    }
 }
 
 void TcpConnection::run(void*) {
-  MD_LOG(global_, 5, "TcpConnection thread begin [%u].\n", static_cast<unsigned>(GetCurThrID()));
-  if (socket_ == nullptr) {
-    std::printf("ERROR: socket is null [%p][%p]!\n", static_cast<void*>(global_),
-                static_cast<void*>(socket_));
-    return;
-  }
-  apr_status_t rv = APR_SUCCESS;
-  apr_size_t bytes = 0;
-  data_node* node = nullptr;
-  int reason = kReasonReadFailed;
-  bool lost = false;
-  while (!global_->closing()) {
-    if (!waitFor(socket_, APR_POLLIN, kPollStep, global_->pool)) continue;
-    if (node == nullptr) node = global_->get_ptr();
-    bytes = kNodePayload;
-    rv = apr_socket_recv(socket_, node->buffer, &bytes);
-    if (bytes > 0) {
-      node->length = bytes;
-      node->buffer[bytes] = '\0';
-      node->singleLine = 0;
-      global_->push(node);
-      node = nullptr;
-      continue;
+    MD_LOG(global_, 5, "TcpConnection thread begin [%u].\n", static_cast<unsigned>(GetCurThrID()));
+    if (socket_ == nullptr) {
+        std::printf("ERROR: socket is null [%p][%p]!\n", static_cast<void*>(global_),
+                    static_cast<void*>(socket_));
+        return;
     }
-    if (APR_STATUS_IS_EAGAIN(rv)) continue;
-    if (APR_STATUS_IS_EOF(rv)) {
-      reason = kReasonClosed;
-    } else if (APR_STATUS_IS_ECONNRESET(rv)) {
-      reason = kReasonReset;
+    apr_status_t rv = APR_SUCCESS;
+    apr_size_t bytes = 0;
+    data_node* node = nullptr;
+    int reason = kReasonReadFailed;
+    bool lost = false;
+    while (!global_->closing()) {
+        if (!waitFor(socket_, APR_POLLIN, kPollStep, global_->pool)) continue;
+        if (node == nullptr) node = global_->get_ptr();
+        bytes = kNodePayload;
+        rv = apr_socket_recv(socket_, node->buffer, &bytes);
+        if (bytes > 0) {
+            node->length = bytes;
+            node->buffer[bytes] = '\0';
+            node->singleLine = 0;
+            global_->push(node);
+            node = nullptr;
+            continue;
+        }
+        if (APR_STATUS_IS_EAGAIN(rv)) continue;
+        if (APR_STATUS_IS_EOF(rv)) {
+            reason = kReasonClosed;
+        } else if (APR_STATUS_IS_ECONNRESET(rv)) {
+            reason = kReasonReset;
+        }
+        lost = true;
+        break;
     }
-    lost = true;
-    break;
-  }
 
-  bool current = false;
-  {
-    MutexLockGuard lock(global_->instanceMutex);
-    if (global_->receivingSocket == socket_) global_->receivingSocket = nullptr;
-    current = global_->socket == socket_;
-    // A socket Init replaced is ours to close; the current one stays open until the next
-    // Init or release.
-    if (!current) apr_socket_close(socket_);
-  }
-  IgnoreSigPipeLogged();
-  char err[128];
-  MD_LOG(global_, 5, "TcpConnection: recv failed rv=[%d][%d], err=[%s], bExit=[%d]", rv,
-         static_cast<int>(bytes), apr_strerror(rv, err, sizeof err),
-         global_->closing() ? 1 : 0);
-  if (lost && current && !global_->closing()) {
-    global_->connected.store(0);
-    if (node == nullptr) node = global_->get_ptr();
-    const int len = FormatLine(node->buffer, sizeof node->buffer, "%d|%d\r\n", 1008, reason);
-    node->length = static_cast<unsigned long>(len);
-    node->singleLine = 1;
-    global_->push(node);
-    node = nullptr;
-  }
-  if (node != nullptr) global_->recycle(node);
-  MD_LOG(global_, 5, "TcpConnection thread exit [%u].\n", static_cast<unsigned>(GetCurThrID()));
+    bool current = false;
+    {
+        MutexLockGuard lock(global_->instanceMutex);
+        if (global_->receivingSocket == socket_) global_->receivingSocket = nullptr;
+        current = global_->socket == socket_;
+        // A socket Init replaced is ours to close; the current one stays open until the next
+        // Init or release.
+        if (!current) apr_socket_close(socket_);
+    }
+    IgnoreSigPipeLogged();
+    char err[128];
+    MD_LOG(global_, 5, "TcpConnection: recv failed rv=[%d][%d], err=[%s], bExit=[%d]", rv,
+           static_cast<int>(bytes), apr_strerror(rv, err, sizeof err), global_->closing() ? 1 : 0);
+    if (lost && current && !global_->closing()) {
+        global_->connected.store(0);
+        if (node == nullptr) node = global_->get_ptr();
+        const int len = FormatLine(node->buffer, sizeof node->buffer, "%d|%d\r\n", 1008, reason);
+        node->length = static_cast<unsigned long>(len);
+        node->singleLine = 1;
+        global_->push(node);
+        node = nullptr;
+    }
+    if (node != nullptr) global_->recycle(node);
+    MD_LOG(global_, 5, "TcpConnection thread exit [%u].\n", static_cast<unsigned>(GetCurThrID()));
 }
 
 }  // namespace TALVOAPI

@@ -20,20 +20,20 @@ constexpr int kReasonReset = 4097;
 constexpr int kReasonClosed = 4098;
 
 class TcpConnection : public CAbstractTask {
- public:
-  TcpConnection(TALVOGlobal* global, apr_socket_t* socket) : global_(global), socket_(socket) {}
-  void run(void* arg) override;
+  public:
+    TcpConnection(TALVOGlobal* global, apr_socket_t* socket) : global_(global), socket_(socket) {}
+    void run(void* arg) override;
 
-  // Connects to host:port (IPv4) and sends the probe "1000". 0 with *out set, else non-zero.
-  static int create_socket(TALVOGlobal* global, apr_socket_t** out, const char* host, int port,
-                           apr_pool_t* pool);
-  // Takes the instance's socket out of use (caller holds the instance mutex): shut down for
-  // its still-running receive task to close, or closed at once.
-  static void retire_socket(TALVOGlobal* global);
+    // Connects to host:port (IPv4) and sends the probe "1000". 0 with *out set, else non-zero.
+    static int create_socket(TALVOGlobal* global, apr_socket_t** out, const char* host, int port,
+                             apr_pool_t* pool);
+    // Takes the instance's socket out of use (caller holds the instance mutex): shut down for
+    // its still-running receive task to close, or closed at once.
+    static void retire_socket(TALVOGlobal* global);
 
- private:
-  TALVOGlobal* global_;
-  apr_socket_t* socket_;
+  private:
+    TALVOGlobal* global_;
+    apr_socket_t* socket_;
 };
 
 }  // namespace TALVOAPI

@@ -9,22 +9,22 @@
 namespace TALVOAPI {
 
 class EventWait {
- public:
-  EventWait() = default;
-  EventWait(const EventWait&) = delete;
-  EventWait& operator=(const EventWait&) = delete;
+  public:
+    EventWait() = default;
+    EventWait(const EventWait&) = delete;
+    EventWait& operator=(const EventWait&) = delete;
 
-  // Sets the flag and wakes every waiter.
-  void signal();
-  // Forgets an earlier signal (before starting something whose answer will signal).
-  void clear();
-  // Waits at most usec microseconds for the flag; true (flag consumed) when it was set.
-  bool waitFor(long usec);
+    // Sets the flag and wakes every waiter.
+    void signal();
+    // Forgets an earlier signal (before starting something whose answer will signal).
+    void clear();
+    // Waits at most usec microseconds for the flag; true (flag consumed) when it was set.
+    bool waitFor(long usec);
 
- private:
-  std::mutex mutex_;
-  std::condition_variable cond_;
-  bool signalled_ = false;
+  private:
+    std::mutex mutex_;
+    std::condition_variable cond_;
+    bool signalled_ = false;
 };
 
 }  // namespace TALVOAPI

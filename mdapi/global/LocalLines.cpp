@@ -11,30 +11,30 @@ namespace TALVOAPI {
 namespace {
 
 bool queueFormatted(TALVOGlobal* global, const char* format, va_list args) {
-  data_node* node = global->get_ptr();
-  const int len = VFormatLine(node->buffer, sizeof node->buffer, format, args);
-  if (len < 2) {
-    global->recycle(node);
-    return false;
-  }
-  node->length = static_cast<unsigned long>(len);
-  node->singleLine = 1;
-  return global->push(node);
+    data_node* node = global->get_ptr();
+    const int len = VFormatLine(node->buffer, sizeof node->buffer, format, args);
+    if (len < 2) {
+        global->recycle(node);
+        return false;
+    }
+    node->length = static_cast<unsigned long>(len);
+    node->singleLine = 1;
+    return global->push(node);
 }
 
 }  // namespace
 
 bool QueueLocalLine(TALVOGlobal* global, const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  const bool queued = queueFormatted(global, format, args);
-  va_end(args);
-  return queued;
+    va_list args;
+    va_start(args, format);
+    const bool queued = queueFormatted(global, format, args);
+    va_end(args);
+    return queued;
 }
 
 int OnApiError(TALVOGlobal* global, int code, const char* message, int requestID) {
-  QueueLocalLine(global, "%d|%d|%d|%s\r\n", 1028, requestID, code, message);
-  return 1;
+    QueueLocalLine(global, "%d|%d|%d|%s\r\n", 1028, requestID, code, message);
+    return 1;
 }
 
 }  // namespace TALVOAPI

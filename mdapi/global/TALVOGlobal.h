@@ -36,62 +36,62 @@ constexpr uint32_t kFreeNodeSlots = 2048;
 constexpr int kNodeBlockSize = 2048;
 
 class TALVOGlobal {
- public:
-  TALVOGlobal();
-  ~TALVOGlobal();
-  TALVOGlobal(const TALVOGlobal&) = delete;
-  TALVOGlobal& operator=(const TALVOGlobal&) = delete;
+  public:
+    TALVOGlobal();
+    ~TALVOGlobal();
+    TALVOGlobal(const TALVOGlobal&) = delete;
+    TALVOGlobal& operator=(const TALVOGlobal&) = delete;
 
-  // A buffer for a producer: from freeNodes, else (after ~20 ms of retries) from the heap.
-  data_node* get_ptr();
-  // Queues a buffer for the dispatch task and wakes it. False when the instance closed
-  // while the queue was full (the buffer was then disposed of).
-  bool push(data_node* node);
-  // Returns a processed buffer: zeroed, back to freeNodes, or deleted when from the heap.
-  void recycle(data_node* node);
-  // The key prepared from the accepted check answer (copied under its mutex).
-  void setSessionKey(const char* key);
-  void copySessionKey(char* out, size_t cap);
-  // The trading day the front announced last (at most 15 characters), under the same mutex:
-  // the dispatch task writes it while other threads stamp snapshots with it.
-  void setTradingDay(const char* day);
-  void copyTradingDay(char* out, size_t cap);
-  bool closing() const { return exitFlag.load(std::memory_order_acquire); }
+    // A buffer for a producer: from freeNodes, else (after ~20 ms of retries) from the heap.
+    data_node* get_ptr();
+    // Queues a buffer for the dispatch task and wakes it. False when the instance closed
+    // while the queue was full (the buffer was then disposed of).
+    bool push(data_node* node);
+    // Returns a processed buffer: zeroed, back to freeNodes, or deleted when from the heap.
+    void recycle(data_node* node);
+    // The key prepared from the accepted check answer (copied under its mutex).
+    void setSessionKey(const char* key);
+    void copySessionKey(char* out, size_t cap);
+    // The trading day the front announced last (at most 15 characters), under the same mutex:
+    // the dispatch task writes it while other threads stamp snapshots with it.
+    void setTradingDay(const char* day);
+    void copyTradingDay(char* out, size_t cap);
+    bool closing() const { return exitFlag.load(std::memory_order_acquire); }
 
-  char sessionKey[64];  // textMutex
-  std::mutex textMutex;
-  std::atomic<int> mode{kModeTcp};
-  TALVOZEPHRAMDAPI::TALVOMdAPIEx* api = nullptr;
-  std::atomic<TALVOZEPHRAMDAPI::TALVOMdSpi*> spi{nullptr};
-  apr_pool_t* pool = nullptr;
-  apr_socket_t* socket = nullptr;           // instanceMutex
-  apr_socket_t* receivingSocket = nullptr;  // instanceMutex: the socket a live receive task reads
-  std::atomic<int> checkPassed{1};
-  std::atomic<int> connected{0};
-  EventWait connectWait;    // the check-connect answer arrived
-  EventWait heartbeatWait;  // a heartbeat answer or a disconnection line
-  EventWait queueWait;      // something was queued
-  char frontAddress[4097];  // instanceMutex
-  MutexLock instanceMutex;
-  std::atomic<bool> exitFlag{false};
-  int logLevel = 0;
-  std::atomic<int> loginCount{0};
-  const int checkConstant = -1;
-  char tradingDay[16];  // textMutex
-  char localIP[32];
-  ArrayLockFreeQueue<data_node*> dataQueue{kDataQueueSlots};
-  ArrayLockFreeQueue<data_node*> freeNodes{kFreeNodeSlots};
-  data_node* nodeBlock = nullptr;
-  ThreadPool* threadPool = nullptr;
-  FILE* logFile = nullptr;
-  std::mutex logMutex;  // one whole line per MD_LOG
-  // Exchange bits of the filter (1: everything). Atomic: the datagram receiver and the answers
-  // read or write it without the spin lock.
-  std::atomic<int> subscribedExchanges{0};
-  std::set<BYTEARRAYEx<256>> subscribedInstruments;  // subscriptionLock
-  SpinLock subscriptionLock;
-  bool dispatchPosted = false;   // instanceMutex: the dispatch task runs
-  bool heartbeatPosted = false;  // instanceMutex: the heartbeat task runs
+    char sessionKey[64];  // textMutex
+    std::mutex textMutex;
+    std::atomic<int> mode{kModeTcp};
+    TALVOZEPHRAMDAPI::TALVOMdAPIEx* api = nullptr;
+    std::atomic<TALVOZEPHRAMDAPI::TALVOMdSpi*> spi{nullptr};
+    apr_pool_t* pool = nullptr;
+    apr_socket_t* socket = nullptr;           // instanceMutex
+    apr_socket_t* receivingSocket = nullptr;  // instanceMutex: the socket a live receive task reads
+    std::atomic<int> checkPassed{1};
+    std::atomic<int> connected{0};
+    EventWait connectWait;    // the check-connect answer arrived
+    EventWait heartbeatWait;  // a heartbeat answer or a disconnection line
+    EventWait queueWait;      // something was queued
+    char frontAddress[4097];  // instanceMutex
+    MutexLock instanceMutex;
+    std::atomic<bool> exitFlag{false};
+    int logLevel = 0;
+    std::atomic<int> loginCount{0};
+    const int checkConstant = -1;
+    char tradingDay[16];  // textMutex
+    char localIP[32];
+    ArrayLockFreeQueue<data_node*> dataQueue{kDataQueueSlots};
+    ArrayLockFreeQueue<data_node*> freeNodes{kFreeNodeSlots};
+    data_node* nodeBlock = nullptr;
+    ThreadPool* threadPool = nullptr;
+    FILE* logFile = nullptr;
+    std::mutex logMutex;  // one whole line per MD_LOG
+    // Exchange bits of the filter (1: everything). Atomic: the datagram receiver and the answers
+    // read or write it without the spin lock.
+    std::atomic<int> subscribedExchanges{0};
+    std::set<BYTEARRAYEx<256>> subscribedInstruments;  // subscriptionLock
+    SpinLock subscriptionLock;
+    bool dispatchPosted = false;   // instanceMutex: the dispatch task runs
+    bool heartbeatPosted = false;  // instanceMutex: the heartbeat task runs
 };
 
 }  // namespace TALVOAPI

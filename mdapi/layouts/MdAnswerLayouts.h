@@ -11,11 +11,11 @@ namespace TALVOAPI {
 
 // 1002 check-connect answer: key|kind|lowest API version|front version|trading day|4 more.
 struct MdCheckAnswerLine {
-  char key[64];
-  char frontKind[32];
-  int minApiVersion;
-  int frontVersion;
-  char tradingDay[16];
+    char key[64];
+    char frontKind[32];
+    int minApiVersion;
+    int frontVersion;
+    char tradingDay[16];
 };
 constexpr auto kCheckAnswerLayout = MakeLayout<MdCheckAnswerLine>(
     TALVO_FIELD(MdCheckAnswerLine, key), TALVO_FIELD(MdCheckAnswerLine, frontKind),
@@ -24,9 +24,9 @@ constexpr auto kCheckAnswerLayout = MakeLayout<MdCheckAnswerLine>(
 
 // 1055 login and 1056 logout answers: request ID|account|result (0 = success).
 struct MdSessionAnswerLine {
-  long requestID;
-  char accountID[13];
-  int result;
+    long requestID;
+    char accountID[13];
+    int result;
 };
 constexpr auto kSessionAnswerLayout = MakeLayout<MdSessionAnswerLine>(
     TALVO_FIELD(MdSessionAnswerLine, requestID), TALVO_FIELD(MdSessionAnswerLine, accountID),
@@ -38,25 +38,26 @@ constexpr auto kTradingDayAnswerLayout = MakeLayout<TALVOTradingDayRtnField>(
 
 // 1003 with one field: the front announcing the trading day.
 struct MdTradingDayPushLine {
-  char tradingDay[16];
+    char tradingDay[16];
 };
 constexpr auto kTradingDayPushLayout =
     MakeLayout<MdTradingDayPushLine>(TALVO_FIELD(MdTradingDayPushLine, tradingDay));
 
 // 1028 error return: request ID|code|message.
 struct MdErrorLine {
-  long requestID;
-  int code;
-  char message[64];
+    long requestID;
+    int code;
+    char message[64];
 };
-constexpr auto kErrorLineLayout = MakeLayout<MdErrorLine>(
-    TALVO_FIELD(MdErrorLine, requestID), TALVO_FIELD(MdErrorLine, code),
-    TALVO_FIELD(MdErrorLine, message));
+constexpr auto kErrorLineLayout =
+    MakeLayout<MdErrorLine>(TALVO_FIELD(MdErrorLine, requestID), TALVO_FIELD(MdErrorLine, code),
+                            TALVO_FIELD(MdErrorLine, message));
 
 // 1008 (generated locally): reason.
 struct MdDisconnectLine {
-  int reason;
+    int reason;
 };
-constexpr auto kDisconnectLayout = MakeLayout<MdDisconnectLine>(TALVO_FIELD(MdDisconnectLine, reason));
+constexpr auto kDisconnectLayout =
+    MakeLayout<MdDisconnectLine>(TALVO_FIELD(MdDisconnectLine, reason));
 
 }  // namespace TALVOAPI

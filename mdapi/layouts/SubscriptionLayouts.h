@@ -11,18 +11,18 @@ namespace TALVOAPI {
 // the flag of 1012 is 1 when the front had no such subscription (the library's own local
 // answers carry -1 there).
 struct MdSubscriptionAnswerLine {
-  long requestID;
-  char instrumentID[64];
-  char exchangeID[8];
-  int instrumentType;
-  int notSubscribed;
+    long requestID;
+    char instrumentID[64];
+    char exchangeID[8];
+    int instrumentType;
+    int notSubscribed;
 };
-constexpr auto kSubscriptionAnswerLayout = MakeLayout<MdSubscriptionAnswerLine>(
-    TALVO_FIELD(MdSubscriptionAnswerLine, requestID),
-    TALVO_FIELD(MdSubscriptionAnswerLine, instrumentID),
-    TALVO_FIELD(MdSubscriptionAnswerLine, exchangeID),
-    TALVO_FIELD(MdSubscriptionAnswerLine, instrumentType),
-    TALVO_FIELD(MdSubscriptionAnswerLine, notSubscribed));
+constexpr auto kSubscriptionAnswerLayout =
+    MakeLayout<MdSubscriptionAnswerLine>(TALVO_FIELD(MdSubscriptionAnswerLine, requestID),
+                                         TALVO_FIELD(MdSubscriptionAnswerLine, instrumentID),
+                                         TALVO_FIELD(MdSubscriptionAnswerLine, exchangeID),
+                                         TALVO_FIELD(MdSubscriptionAnswerLine, instrumentType),
+                                         TALVO_FIELD(MdSubscriptionAnswerLine, notSubscribed));
 
 // 1120/1130 (quote-request subscription answers): request|instrument|exchange|type.
 constexpr auto kQuoteSubscriptionAnswerLayout = MakeLayout<TALVOSpecificInstrumentField>(

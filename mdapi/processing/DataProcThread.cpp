@@ -18,162 +18,163 @@ namespace {
 constexpr long kQueueWaitUsec = 2000;
 
 size_t countFields(const char* line, size_t length) {
-  size_t fields = 1;
-  for (const char* p = line; (p = static_cast<const char*>(
-                                  std::memchr(p, '|', length - static_cast<size_t>(p - line)))) !=
-                             nullptr;
-       ++p) {
-    ++fields;
-  }
-  return fields;
+    size_t fields = 1;
+    for (const char* p = line; (p = static_cast<const char*>(std::memchr(
+                                    p, '|', length - static_cast<size_t>(p - line)))) != nullptr;
+         ++p) {
+        ++fields;
+    }
+    return fields;
 }
 
 }  // namespace
 
 DataProcThread::DataProcThread(TALVOGlobal* global) : global_(global) {
-  std::memset(leftover_, 0, sizeof leftover_);
-  std::memset(&snapshot_, 0, sizeof snapshot_);
+    std::memset(leftover_, 0, sizeof leftover_);
+    std::memset(&snapshot_, 0, sizeof snapshot_);
 }
 
 void DataProcThread::run(void*) {
-  for (;;) {
-    if (global_->closing()) {
-      leftoverLen_ = 0;
-      MD_LOG(global_, 6, "DataProcThread thread exit.\n");
-      return;
+    for (;;) {
+        if (global_->closing()) {
+            leftoverLen_ = 0;
+            MD_LOG(global_, 6, "DataProcThread thread exit.\n");
+            return;
+        }
+        data_node* node = nullptr;
+        if (global_->dataQueue.pop(node) && node != nullptr) {
+            process(node);
+            global_->recycle(node);
+            continue;
+        }
+        global_->queueWait.waitFor(kQueueWaitUsec);
     }
-    data_node* node = nullptr;
-    if (global_->dataQueue.pop(node) && node != nullptr) {
-      process(node);
-      global_->recycle(node);
-      continue;
-    }
-    global_->queueWait.waitFor(kQueueWaitUsec);
-  }
 }
 
 void DataProcThread::process(data_node* node) {
-  size_t length = node->length > kNodePayload ? kNodePayload : node->length;
-  if (node->singleLine) {
-    length = length >= 2 ? length - 2 : 0;  // the library's own line ends in "\r\n"
+    size_t length = node->length > kNodePayload ? kNodePayload : node->length;
+    if (node->singleLine) {
+        length = length >= 2 ? length - 2 : 0;  // the library's own line ends in "\r\n"
+        node->buffer[length] = '\0';
+        doHandleRsp(node->buffer, static_cast<int>(length));
+        return;
+    }
     node->buffer[length] = '\0';
-    doHandleRsp(node->buffer, static_cast<int>(length));
-    return;
-  }
-  node->buffer[length] = '\0';
-  char* text = node->buffer;
-  if (leftoverLen_ > 0) {
-    std::memcpy(joined_, leftover_, leftoverLen_);
-    std::memcpy(joined_ + leftoverLen_, node->buffer, length);
-    length += leftoverLen_;
-    joined_[length] = '\0';
-    leftoverLen_ = 0;
-    text = joined_;
-  }
-  dispatchText(text, length);
+    char* text = node->buffer;
+    if (leftoverLen_ > 0) {
+        std::memcpy(joined_, leftover_, leftoverLen_);
+        std::memcpy(joined_ + leftoverLen_, node->buffer, length);
+        length += leftoverLen_;
+        joined_[length] = '\0';
+        leftoverLen_ = 0;
+        text = joined_;
+    }
+    dispatchText(text, length);
 }
 
 void DataProcThread::dispatchText(char* text, size_t length) {
-  size_t start = 0;
-  size_t scan = 0;
-  while (scan < length) {
-    const void* cr = std::memchr(text + scan, '\r', length - scan);
-    if (cr == nullptr) break;
-    const size_t pos = static_cast<size_t>(static_cast<const char*>(cr) - text);
-    if (pos + 1 >= length) break;  // "\r" at the end: its "\n" may come next
-    if (text[pos + 1] != '\n') {
-      scan = pos + 1;
-      continue;
+    size_t start = 0;
+    size_t scan = 0;
+    while (scan < length) {
+        const void* cr = std::memchr(text + scan, '\r', length - scan);
+        if (cr == nullptr) break;
+        const size_t pos = static_cast<size_t>(static_cast<const char*>(cr) - text);
+        if (pos + 1 >= length) break;  // "\r" at the end: its "\n" may come next
+        if (text[pos + 1] != '\n') {
+            scan = pos + 1;
+            continue;
+        }
+        if (global_->closing()) return;
+        text[pos] = '\0';
+        doHandleRsp(text + start, static_cast<int>(pos - start));
+        start = scan = pos + 2;
     }
-    if (global_->closing()) return;
-    text[pos] = '\0';
-    doHandleRsp(text + start, static_cast<int>(pos - start));
-    start = scan = pos + 2;
-  }
-  // The incomplete tail waits for the rest of its line (an over-long one is cut).
-  size_t rest = length - start;
-  if (rest > kLeftoverChars) rest = kLeftoverChars;
-  std::memcpy(leftover_, text + start, rest);
-  leftover_[rest] = '\0';
-  leftoverLen_ = rest;
+    // The incomplete tail waits for the rest of its line (an over-long one is cut).
+    size_t rest = length - start;
+    if (rest > kLeftoverChars) rest = kLeftoverChars;
+    std::memcpy(leftover_, text + start, rest);
+    leftover_[rest] = '\0';
+    leftoverLen_ = rest;
 }
 
 void DataProcThread::doHandleRsp(const char* line, int length) {
-  spi_ = global_->spi.load(std::memory_order_acquire);
-  if (spi_ == nullptr || line == nullptr || length < 0) return;
-  const int code = std::atoi(line);
-  if (code != md_code::kHeartbeat) {
-    MD_LOG(global_, 5, "Process: read_len=%d, read_buf=%s", length, line);
-  }
-  if (code == md_code::kMarketData) {
-    handleMktData(line, length);
-    return;
-  }
-  if (code == md_code::kQuoteRequestNotice) {
-    RtnForQuoteRsp(global_, spi_, MdLine{line, static_cast<size_t>(length), 0});
-    return;
-  }
+    spi_ = global_->spi.load(std::memory_order_acquire);
+    if (spi_ == nullptr || line == nullptr || length < 0) return;
+    const int code = std::atoi(line);
+    if (code != md_code::kHeartbeat) {
+        MD_LOG(global_, 5, "Process: read_len=%d, read_buf=%s", length, line);
+    }
+    if (code == md_code::kMarketData) {
+        handleMktData(line, length);
+        return;
+    }
+    if (code == md_code::kQuoteRequestNotice) {
+        RtnForQuoteRsp(global_, spi_, MdLine{line, static_cast<size_t>(length), 0});
+        return;
+    }
 
-  const MdLine md{line, static_cast<size_t>(length), countFields(line, static_cast<size_t>(length))};
-  switch (code) {
-    case md_code::kHeartbeat:
-      RspHeartbeat(global_, spi_, md);
-      break;
-    case md_code::kCheckConnect:
-      RspCheckConnect(global_, spi_, md);
-      break;
-    case md_code::kTradingDay:
-      RspTradingDay(global_, spi_, md);
-      break;
-    case md_code::kDisconnected:
-      RtnDisconnected(global_, spi_, md);
-      break;
-    case md_code::kErrorReturn:
-      RtnErrorMsg(global_, spi_, md);
-      break;
-    case md_code::kLogin:
-      RspUserLogin(global_, spi_, md);
-      break;
-    case md_code::kLogout:
-      RspUserLogout(global_, spi_, md);
-      break;
-    case md_code::kSubscribe:
-    case md_code::kSubscribeMore:
-      RspSubMarketData(global_, spi_, md);
-      break;
-    case md_code::kUnsubscribe:
-      RspUnSubMarketData(global_, spi_, md);
-      break;
-    case md_code::kSubscribeFailed:
-      RspSubMarketDataFailed(global_, spi_, md);
-      break;
-    case md_code::kUnsubscribeFailed:
-      RspUnSubMarketDataFailed(global_, spi_, md);
-      break;
-    case md_code::kQuoteSubscribe:
-      RspSubForQuoteRsp(global_, spi_, md);
-      break;
-    case md_code::kQuoteUnsubscribe:
-      RspUnSubForQuoteRsp(global_, spi_, md);
-      break;
-    case md_code::kCustomCheck:
-    case md_code::kUdpPort:
-    case md_code::kCustomLegQuote:
-      DropLine(global_, spi_, md);
-      break;
-    default:
-      break;  // unknown codes are ignored
-  }
+    const MdLine md{line, static_cast<size_t>(length),
+                    countFields(line, static_cast<size_t>(length))};
+    switch (code) {
+        case md_code::kHeartbeat:
+            RspHeartbeat(global_, spi_, md);
+            break;
+        case md_code::kCheckConnect:
+            RspCheckConnect(global_, spi_, md);
+            break;
+        case md_code::kTradingDay:
+            RspTradingDay(global_, spi_, md);
+            break;
+        case md_code::kDisconnected:
+            RtnDisconnected(global_, spi_, md);
+            break;
+        case md_code::kErrorReturn:
+            RtnErrorMsg(global_, spi_, md);
+            break;
+        case md_code::kLogin:
+            RspUserLogin(global_, spi_, md);
+            break;
+        case md_code::kLogout:
+            RspUserLogout(global_, spi_, md);
+            break;
+        case md_code::kSubscribe:
+        case md_code::kSubscribeMore:
+            RspSubMarketData(global_, spi_, md);
+            break;
+        case md_code::kUnsubscribe:
+            RspUnSubMarketData(global_, spi_, md);
+            break;
+        case md_code::kSubscribeFailed:
+            RspSubMarketDataFailed(global_, spi_, md);
+            break;
+        case md_code::kUnsubscribeFailed:
+            RspUnSubMarketDataFailed(global_, spi_, md);
+            break;
+        case md_code::kQuoteSubscribe:
+            RspSubForQuoteRsp(global_, spi_, md);
+            break;
+        case md_code::kQuoteUnsubscribe:
+            RspUnSubForQuoteRsp(global_, spi_, md);
+            break;
+        case md_code::kCustomCheck:
+        case md_code::kUdpPort:
+        case md_code::kCustomLegQuote:
+            DropLine(global_, spi_, md);
+            break;
+        default:
+            break;  // unknown codes are ignored
+    }
 }
 
 void DataProcThread::handleMktData(const char* line, int length) {
-  if (spi_ == nullptr) spi_ = global_->spi.load(std::memory_order_acquire);
-  if (spi_ != nullptr && DecodeMarketDataLine(line, static_cast<size_t>(length), &snapshot_)) {
-    spi_->OnMarketData(&snapshot_);
-    MD_LOG(global_, 3, "handleMktData:[%lf], %s, %ld,%lf, %s.%d", 0.0, snapshot_.instrumentID,
-           snapshot_.Volume, snapshot_.turnover, snapshot_.UpdateTime, snapshot_.UpdateMillisec);
-  }
-  std::memset(&snapshot_, 0, sizeof snapshot_);
+    if (spi_ == nullptr) spi_ = global_->spi.load(std::memory_order_acquire);
+    if (spi_ != nullptr && DecodeMarketDataLine(line, static_cast<size_t>(length), &snapshot_)) {
+        spi_->OnMarketData(&snapshot_);
+        MD_LOG(global_, 3, "handleMktData:[%lf], %s, %ld,%lf, %s.%d", 0.0, snapshot_.instrumentID,
+               snapshot_.Volume, snapshot_.turnover, snapshot_.UpdateTime,
+               snapshot_.UpdateMillisec);
+    }
+    std::memset(&snapshot_, 0, sizeof snapshot_);
 }
 
 }  // namespace TALVOAPI

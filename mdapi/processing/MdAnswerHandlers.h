@@ -15,20 +15,20 @@ class TALVOGlobal;
 
 // One line without its "\r\n", NUL-terminated at text[length].
 struct MdLine {
-  const char* text;
-  size_t length;
-  size_t fieldCount;  // fields cut at every "|", empty ones included
+    const char* text;
+    size_t length;
+    size_t fieldCount;  // fields cut at every "|", empty ones included
 };
 
 using MdSpi = TALVOZEPHRAMDAPI::TALVOMdSpi;
 
-void RspHeartbeat(TALVOGlobal* global, MdSpi* spi, const MdLine& line);     // 1000
-void RspCheckConnect(TALVOGlobal* global, MdSpi* spi, const MdLine& line);  // 1002
-void RspTradingDay(TALVOGlobal* global, MdSpi* spi, const MdLine& line);    // 1003
-void RtnDisconnected(TALVOGlobal* global, MdSpi* spi, const MdLine& line);  // 1008
-void RtnErrorMsg(TALVOGlobal* global, MdSpi* spi, const MdLine& line);      // 1028
-void RspUserLogin(TALVOGlobal* global, MdSpi* spi, const MdLine& line);     // 1055
-void RspUserLogout(TALVOGlobal* global, MdSpi* spi, const MdLine& line);    // 1056
+void RspHeartbeat(TALVOGlobal* global, MdSpi* spi, const MdLine& line);              // 1000
+void RspCheckConnect(TALVOGlobal* global, MdSpi* spi, const MdLine& line);           // 1002
+void RspTradingDay(TALVOGlobal* global, MdSpi* spi, const MdLine& line);             // 1003
+void RtnDisconnected(TALVOGlobal* global, MdSpi* spi, const MdLine& line);           // 1008
+void RtnErrorMsg(TALVOGlobal* global, MdSpi* spi, const MdLine& line);               // 1028
+void RspUserLogin(TALVOGlobal* global, MdSpi* spi, const MdLine& line);              // 1055
+void RspUserLogout(TALVOGlobal* global, MdSpi* spi, const MdLine& line);             // 1056
 void RspSubMarketData(TALVOGlobal* global, MdSpi* spi, const MdLine& line);          // 1011, 1013
 void RspUnSubMarketData(TALVOGlobal* global, MdSpi* spi, const MdLine& line);        // 1012
 void RspSubMarketDataFailed(TALVOGlobal* global, MdSpi* spi, const MdLine& line);    // 1016

@@ -16,86 +16,85 @@ namespace TALVOAPI {
 
 namespace {
 
-void copyText(char* out, size_t cap, const char* text) {
-  std::snprintf(out, cap, "%s", text);
-}
+void copyText(char* out, size_t cap, const char* text) { std::snprintf(out, cap, "%s", text); }
 
 }  // namespace
 
 void RspHeartbeat(TALVOGlobal* global, MdSpi*, const MdLine&) { global->heartbeatWait.signal(); }
 
 void RspCheckConnect(TALVOGlobal* global, MdSpi* spi, const MdLine& line) {
-  TALVOErrorRtnField err;
-  std::memset(&err, 0, sizeof err);
-  err.nErrorID = -1;
-  int passed = 0;
-  if (line.fieldCount >= 5) {
-    MdCheckAnswerLine answer;
-    DecodeLine(kCheckAnswerLayout, line.text, line.length, &answer);
-    if (std::strstr(answer.frontKind, "MD") == nullptr) {
-      err.nErrorID = INVAL_MD_FRONT.code;
-      copyText(err.errorMsg, sizeof err.errorMsg, INVAL_MD_FRONT.text());
-    } else if (answer.minApiVersion > kMdApiVersion) {
-      err.nErrorID = LOW_API.code;
-      std::snprintf(err.errorMsg, sizeof err.errorMsg, "%s v%d", LOW_API.text(), kMdApiVersion);
-    } else if (answer.frontVersion < kMdApiVersion) {
-      err.nErrorID = LOW_FRONT.code;
-      FormatCatalogueText(err.errorMsg, sizeof err.errorMsg, LOW_FRONT, answer.frontVersion);
-    } else {
-      global->setSessionKey(CEncryptOpt::MykeyDisposs(answer.key, 16).c_str());
-      passed = 1;
-      global->connected.store(1);
-      err.nErrorID = 0;
-      if (line.fieldCount >= 10) {
-        global->setTradingDay(answer.tradingDay);
-      }
+    TALVOErrorRtnField err;
+    std::memset(&err, 0, sizeof err);
+    err.nErrorID = -1;
+    int passed = 0;
+    if (line.fieldCount >= 5) {
+        MdCheckAnswerLine answer;
+        DecodeLine(kCheckAnswerLayout, line.text, line.length, &answer);
+        if (std::strstr(answer.frontKind, "MD") == nullptr) {
+            err.nErrorID = INVAL_MD_FRONT.code;
+            copyText(err.errorMsg, sizeof err.errorMsg, INVAL_MD_FRONT.text());
+        } else if (answer.minApiVersion > kMdApiVersion) {
+            err.nErrorID = LOW_API.code;
+            std::snprintf(err.errorMsg, sizeof err.errorMsg, "%s v%d", LOW_API.text(),
+                          kMdApiVersion);
+        } else if (answer.frontVersion < kMdApiVersion) {
+            err.nErrorID = LOW_FRONT.code;
+            FormatCatalogueText(err.errorMsg, sizeof err.errorMsg, LOW_FRONT, answer.frontVersion);
+        } else {
+            global->setSessionKey(CEncryptOpt::MykeyDisposs(answer.key, 16).c_str());
+            passed = 1;
+            global->connected.store(1);
+            err.nErrorID = 0;
+            if (line.fieldCount >= 10) {
+                global->setTradingDay(answer.tradingDay);
+            }
+        }
     }
-  }
-  // Set once, to its final value: the heartbeat task must never see a passing check as 0.
-  global->checkPassed.store(passed);
-  apr_sleep(1000);
-  global->connectWait.signal();
-  if (err.nErrorID == 0) {
-    spi->OnFrontConnected();
-  } else {
-    spi->OnRtnErrorMsg(&err);
-  }
+    // Set once, to its final value: the heartbeat task must never see a passing check as 0.
+    global->checkPassed.store(passed);
+    apr_sleep(1000);
+    global->connectWait.signal();
+    if (err.nErrorID == 0) {
+        spi->OnFrontConnected();
+    } else {
+        spi->OnRtnErrorMsg(&err);
+    }
 }
 
 void RspTradingDay(TALVOGlobal* global, MdSpi* spi, const MdLine& line) {
-  if (line.fieldCount >= 3) {
-    TALVOTradingDayRtnField rsp;
-    DecodeLine(kTradingDayAnswerLayout, line.text, line.length, &rsp);
-    spi->OnRspTradingDay(&rsp);
-  } else if (line.fieldCount == 2) {
-    MdTradingDayPushLine push;
-    DecodeLine(kTradingDayPushLayout, line.text, line.length, &push);
-    global->setTradingDay(push.tradingDay);
-  }
+    if (line.fieldCount >= 3) {
+        TALVOTradingDayRtnField rsp;
+        DecodeLine(kTradingDayAnswerLayout, line.text, line.length, &rsp);
+        spi->OnRspTradingDay(&rsp);
+    } else if (line.fieldCount == 2) {
+        MdTradingDayPushLine push;
+        DecodeLine(kTradingDayPushLayout, line.text, line.length, &push);
+        global->setTradingDay(push.tradingDay);
+    }
 }
 
 void RtnDisconnected(TALVOGlobal* global, MdSpi* spi, const MdLine& line) {
-  if (line.fieldCount < 2) return;
-  MdDisconnectLine lost;
-  DecodeLine(kDisconnectLayout, line.text, line.length, &lost);
-  spi->OnFrontDisconnected(lost.reason);
-  global->heartbeatWait.signal();
+    if (line.fieldCount < 2) return;
+    MdDisconnectLine lost;
+    DecodeLine(kDisconnectLayout, line.text, line.length, &lost);
+    spi->OnFrontDisconnected(lost.reason);
+    global->heartbeatWait.signal();
 }
 
 void RtnErrorMsg(TALVOGlobal*, MdSpi* spi, const MdLine& line) {
-  TALVOErrorRtnField err;
-  std::memset(&err, 0, sizeof err);
-  if (line.fieldCount >= 4) {
-    MdErrorLine decoded;
-    DecodeLine(kErrorLineLayout, line.text, line.length, &decoded);
-    err.requestID = decoded.requestID;
-    err.nErrorID = decoded.code;
-    std::memcpy(err.errorMsg, decoded.message, sizeof err.errorMsg);
-  } else {
-    err.nErrorID = UNKNOWN_ERR.code;
-    copyText(err.errorMsg, sizeof err.errorMsg, UNKNOWN_ERR.text());
-  }
-  spi->OnRtnErrorMsg(&err);
+    TALVOErrorRtnField err;
+    std::memset(&err, 0, sizeof err);
+    if (line.fieldCount >= 4) {
+        MdErrorLine decoded;
+        DecodeLine(kErrorLineLayout, line.text, line.length, &decoded);
+        err.requestID = decoded.requestID;
+        err.nErrorID = decoded.code;
+        std::memcpy(err.errorMsg, decoded.message, sizeof err.errorMsg);
+    } else {
+        err.nErrorID = UNKNOWN_ERR.code;
+        copyText(err.errorMsg, sizeof err.errorMsg, UNKNOWN_ERR.text());
+    }
+    spi->OnRtnErrorMsg(&err);
 }
 
 void DropLine(TALVOGlobal*, MdSpi*, const MdLine&) {}

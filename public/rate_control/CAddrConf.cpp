@@ -45,8 +45,8 @@ int CAddrConf::getMac(const char* ip) {
         if (ioctl(fd, SIOCGIFHWADDR, &hw) == 0 && hw.ifr_hwaddr.sa_family != ARPHRD_NONE &&
             hw.ifr_hwaddr.sa_family != ARPHRD_VOID) {
             const unsigned char* b = reinterpret_cast<const unsigned char*>(hw.ifr_hwaddr.sa_data);
-            std::snprintf(mac, sizeof mac, "%02X%02X%02X%02X%02X%02X", b[0], b[1], b[2], b[3],
-                          b[4], b[5]);
+            std::snprintf(mac, sizeof mac, "%02X%02X%02X%02X%02X%02X", b[0], b[1], b[2], b[3], b[4],
+                          b[5]);
         }
         const sockaddr_in* sin = reinterpret_cast<const sockaddr_in*>(&reqs[i].ifr_addr);
         char addr[INET_ADDRSTRLEN] = {};

@@ -8,7 +8,7 @@
 namespace TALVOAPI {
 
 class CAddrConf {
-public:
+  public:
     CAddrConf() = default;
     virtual ~CAddrConf() = default;
 

@@ -51,13 +51,13 @@ const char kQueryOverLimit[] =
 }  // namespace
 
 bool CRateControl::RateCtrlOrd() {
-    return windowAllows(m_cur_order_num, m_cur_order_time, m_config_order_num,
-                        m_config_order_time, kOrderOverLimit);
+    return windowAllows(m_cur_order_num, m_cur_order_time, m_config_order_num, m_config_order_time,
+                        kOrderOverLimit);
 }
 
 bool CRateControl::RateCtrlQry() {
-    return windowAllows(m_cur_query_num, m_cur_query_time, m_config_query_num,
-                        m_config_query_time, kQueryOverLimit);
+    return windowAllows(m_cur_query_num, m_cur_query_time, m_config_query_num, m_config_query_time,
+                        kQueryOverLimit);
 }
 
 void CRateControl::configure(int queryNum, int orderNum, int64_t queryTime, int64_t orderTime) {

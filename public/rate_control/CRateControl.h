@@ -11,7 +11,7 @@
 namespace TALVOAPI {
 
 class CRateControl {
-public:
+  public:
     CRateControl() = default;
     virtual ~CRateControl() = default;
 

@@ -20,61 +20,61 @@ namespace wire_detail {
 
 template <auto M, class R>
 inline void DecodeMember(const FieldView& f, R* rec) noexcept {
-  using F = WireField<M>;
-  auto& member = rec->*M;
-  if constexpr (F::kKind == WireKind::kInt) {
-    member = FieldToInt(f);
-  } else if constexpr (F::kKind == WireKind::kLong) {
-    member = FieldToLong(f);
-  } else if constexpr (F::kKind == WireKind::kShort) {
-    member = FieldToShort(f);
-  } else if constexpr (F::kKind == WireKind::kDouble) {
-    member = FieldToDouble(f);
-  } else if constexpr (F::kKind == WireKind::kChar) {
-    FieldToChar(f, &member);
-  } else {
-    FieldToText(f, member, F::kWidth);
-  }
+    using F = WireField<M>;
+    auto& member = rec->*M;
+    if constexpr (F::kKind == WireKind::kInt) {
+        member = FieldToInt(f);
+    } else if constexpr (F::kKind == WireKind::kLong) {
+        member = FieldToLong(f);
+    } else if constexpr (F::kKind == WireKind::kShort) {
+        member = FieldToShort(f);
+    } else if constexpr (F::kKind == WireKind::kDouble) {
+        member = FieldToDouble(f);
+    } else if constexpr (F::kKind == WireKind::kChar) {
+        FieldToChar(f, &member);
+    } else {
+        FieldToText(f, member, F::kWidth);
+    }
 }
 
 // Decodes one entry from the next field; false when the line has ended.
 template <class R>
 inline bool DecodeEntry(const WireSkip&, FieldScanner& scanner, R*) noexcept {
-  FieldView f;
-  return scanner.Next(&f);
+    FieldView f;
+    return scanner.Next(&f);
 }
 
 template <class R, auto M>
 inline bool DecodeEntry(const WireField<M>&, FieldScanner& scanner, R* rec) noexcept {
-  FieldView f;
-  if (!scanner.Next(&f)) return false;
-  DecodeMember<M>(f, rec);
-  return true;
+    FieldView f;
+    if (!scanner.Next(&f)) return false;
+    DecodeMember<M>(f, rec);
+    return true;
 }
 
 template <class R>
 inline void EncodeEntry(const WireSkip&, const R&, FieldEncoder& enc) noexcept {
-  enc.AddEmpty();
+    enc.AddEmpty();
 }
 
 template <class R, auto M>
 inline void EncodeEntry(const WireField<M>&, const R& rec, FieldEncoder& enc) noexcept {
-  using F = WireField<M>;
-  const auto& member = rec.*M;
-  if constexpr (F::kKind == WireKind::kDouble) {
-    enc.AddPrice(member);
-  } else if constexpr (F::kKind == WireKind::kChar) {
-    // A NUL cannot travel inside a line; an empty field decodes as "unchanged".
-    if (member != '\0') {
-      enc.AddChar(member);
+    using F = WireField<M>;
+    const auto& member = rec.*M;
+    if constexpr (F::kKind == WireKind::kDouble) {
+        enc.AddPrice(member);
+    } else if constexpr (F::kKind == WireKind::kChar) {
+        // A NUL cannot travel inside a line; an empty field decodes as "unchanged".
+        if (member != '\0') {
+            enc.AddChar(member);
+        } else {
+            enc.AddEmpty();
+        }
+    } else if constexpr (F::kKind == WireKind::kText) {
+        enc.AddText(member, ::strnlen(member, F::kWidth));
     } else {
-      enc.AddEmpty();
+        enc.AddInt(static_cast<long>(member));
     }
-  } else if constexpr (F::kKind == WireKind::kText) {
-    enc.AddText(member, ::strnlen(member, F::kWidth));
-  } else {
-    enc.AddInt(static_cast<long>(member));
-  }
 }
 
 }  // namespace wire_detail
@@ -82,8 +82,8 @@ inline void EncodeEntry(const WireField<M>&, const R& rec, FieldEncoder& enc) no
 // Zeroes the record, then runs the layout's preset (if any).
 template <class L>
 inline void ResetRecord(const L& layout, typename L::Record* rec) noexcept {
-  std::memset(static_cast<void*>(rec), 0, sizeof(*rec));
-  if (layout.preset != nullptr) layout.preset(rec);
+    std::memset(static_cast<void*>(rec), 0, sizeof(*rec));
+    if (layout.preset != nullptr) layout.preset(rec);
 }
 
 // Decodes the layout's entries from the scanner's current field on, leaving
@@ -92,20 +92,20 @@ inline void ResetRecord(const L& layout, typename L::Record* rec) noexcept {
 // Stops when the line ends: the remaining members keep their values.
 // Returns the number of entries that received a field.
 template <class L>
-inline size_t DecodeFields(const L& layout, FieldScanner& scanner,
-                           typename L::Record* rec, size_t firstEntry = 0) noexcept {
-  size_t decoded = 0;
-  std::apply(
-      [&](const auto&... entry) {
-        size_t index = 0;
-        (void)index;  // unused for an empty layout
-        // Left-to-right fold that stops at the first entry without a field.
-        (void)((index++ < firstEntry ||
-                (wire_detail::DecodeEntry(entry, scanner, rec) && (++decoded, true))) &&
-               ...);
-      },
-      layout.entries);
-  return decoded;
+inline size_t DecodeFields(const L& layout, FieldScanner& scanner, typename L::Record* rec,
+                           size_t firstEntry = 0) noexcept {
+    size_t decoded = 0;
+    std::apply(
+        [&](const auto&... entry) {
+            size_t index = 0;
+            (void)index;  // unused for an empty layout
+            // Left-to-right fold that stops at the first entry without a field.
+            (void)((index++ < firstEntry ||
+                    (wire_detail::DecodeEntry(entry, scanner, rec) && (++decoded, true))) &&
+                   ...);
+        },
+        layout.entries);
+    return decoded;
 }
 
 // Resets the record (zero + preset), passes over the first firstWireField
@@ -113,12 +113,12 @@ inline size_t DecodeFields(const L& layout, FieldScanner& scanner,
 // line must be NUL-terminated at line[length] (the receive path's lines are).
 // Returns the number of entries that received a field.
 template <class L>
-inline size_t DecodeLine(const L& layout, const char* line, size_t length,
-                         typename L::Record* rec, size_t firstWireField = 1) noexcept {
-  ResetRecord(layout, rec);
-  FieldScanner scanner(line, length);
-  if (scanner.Skip(firstWireField) < firstWireField) return 0;
-  return DecodeFields(layout, scanner, rec);
+inline size_t DecodeLine(const L& layout, const char* line, size_t length, typename L::Record* rec,
+                         size_t firstWireField = 1) noexcept {
+    ResetRecord(layout, rec);
+    FieldScanner scanner(line, length);
+    if (scanner.Skip(firstWireField) < firstWireField) return 0;
+    return DecodeFields(layout, scanner, rec);
 }
 
 // Encodes code and the record's members in wire order by the appender rules:
@@ -128,13 +128,13 @@ inline size_t DecodeLine(const L& layout, const char* line, size_t length,
 // TALVO_SKIP entry as an empty field; then "\r\n".
 // Returns the line length, or -1 when it does not fit cap (buffer then empty).
 template <class L>
-inline int EncodeLine(const L& layout, long code, const typename L::Record& rec,
-                      char* buf, size_t cap) noexcept {
-  FieldEncoder enc(buf, cap);
-  enc.AddCode(code);
-  std::apply([&](const auto&... entry) { (wire_detail::EncodeEntry(entry, rec, enc), ...); },
-             layout.entries);
-  return enc.Finish();
+inline int EncodeLine(const L& layout, long code, const typename L::Record& rec, char* buf,
+                      size_t cap) noexcept {
+    FieldEncoder enc(buf, cap);
+    enc.AddCode(code);
+    std::apply([&](const auto&... entry) { (wire_detail::EncodeEntry(entry, rec, enc), ...); },
+               layout.entries);
+    return enc.Finish();
 }
 
 }  // namespace TALVOAPI

@@ -19,24 +19,43 @@ template <class P>
 struct MemberPointer;
 template <class R, class T>
 struct MemberPointer<T R::*> {
-  using Record = R;
-  using Type = T;
+    using Record = R;
+    using Type = T;
 };
 
 template <class T>
 struct KindOf {
-  static_assert(sizeof(T) == 0,
-                "wire members are int, long, long long, short, double, char or char[W]");
+    static_assert(sizeof(T) == 0,
+                  "wire members are int, long, long long, short, double, char or char[W]");
 };
-template <> struct KindOf<int> { static constexpr WireKind kKind = WireKind::kInt; };
-template <> struct KindOf<long> { static constexpr WireKind kKind = WireKind::kLong; };
-template <> struct KindOf<long long> { static constexpr WireKind kKind = WireKind::kLong; };
-template <> struct KindOf<short> { static constexpr WireKind kKind = WireKind::kShort; };
-template <> struct KindOf<double> { static constexpr WireKind kKind = WireKind::kDouble; };
-template <> struct KindOf<char> { static constexpr WireKind kKind = WireKind::kChar; };
-template <size_t W> struct KindOf<char[W]> {
-  static_assert(W >= 2, "a text member holds at least one character and its NUL");
-  static constexpr WireKind kKind = WireKind::kText;
+template <>
+struct KindOf<int> {
+    static constexpr WireKind kKind = WireKind::kInt;
+};
+template <>
+struct KindOf<long> {
+    static constexpr WireKind kKind = WireKind::kLong;
+};
+template <>
+struct KindOf<long long> {
+    static constexpr WireKind kKind = WireKind::kLong;
+};
+template <>
+struct KindOf<short> {
+    static constexpr WireKind kKind = WireKind::kShort;
+};
+template <>
+struct KindOf<double> {
+    static constexpr WireKind kKind = WireKind::kDouble;
+};
+template <>
+struct KindOf<char> {
+    static constexpr WireKind kKind = WireKind::kChar;
+};
+template <size_t W>
+struct KindOf<char[W]> {
+    static_assert(W >= 2, "a text member holds at least one character and its NUL");
+    static constexpr WireKind kKind = WireKind::kText;
 };
 
 }  // namespace wire_detail
@@ -44,15 +63,15 @@ template <size_t W> struct KindOf<char[W]> {
 // One wire field bound to the record member M (write it with TALVO_FIELD).
 template <auto M>
 struct WireField {
-  using Pointer = decltype(M);
-  using Record = typename wire_detail::MemberPointer<Pointer>::Record;
-  using Member = typename wire_detail::MemberPointer<Pointer>::Type;
-  static constexpr auto kMember = M;
-  static constexpr WireKind kKind = wire_detail::KindOf<Member>::kKind;
-  // Declared width of a text member (0 for the other kinds).
-  static constexpr size_t kWidth = std::is_array_v<Member> ? std::extent_v<Member> : 0;
+    using Pointer = decltype(M);
+    using Record = typename wire_detail::MemberPointer<Pointer>::Record;
+    using Member = typename wire_detail::MemberPointer<Pointer>::Type;
+    static constexpr auto kMember = M;
+    static constexpr WireKind kKind = wire_detail::KindOf<Member>::kKind;
+    // Declared width of a text member (0 for the other kinds).
+    static constexpr size_t kWidth = std::is_array_v<Member> ? std::extent_v<Member> : 0;
 
-  const char* name;  // the member's own name, as dumps print it
+    const char* name;  // the member's own name, as dumps print it
 };
 
 // A wire field the record does not keep: decoding passes over it, encoding
@@ -64,14 +83,14 @@ struct WireSkip {};
 // (for members that must read -1, "0", ... when the line ends early).
 template <class R, class... Entries>
 struct WireLayout {
-  using Record = R;
-  using PresetFn = void (*)(R*);
-  static constexpr size_t kEntries = sizeof...(Entries);
+    using Record = R;
+    using PresetFn = void (*)(R*);
+    static constexpr size_t kEntries = sizeof...(Entries);
 
-  std::tuple<Entries...> entries;
-  PresetFn preset = nullptr;
+    std::tuple<Entries...> entries;
+    PresetFn preset = nullptr;
 
-  constexpr WireLayout WithPreset(PresetFn fn) const { return WireLayout{entries, fn}; }
+    constexpr WireLayout WithPreset(PresetFn fn) const { return WireLayout{entries, fn}; }
 };
 
 namespace wire_detail {
@@ -88,14 +107,16 @@ struct EntryFits<R, WireField<M>> : std::is_same<R, typename WireField<M>::Recor
 // constexpr auto kLayout = MakeLayout<MyRecord>(TALVO_FIELD(MyRecord, a), TALVO_SKIP, ...);
 template <class R, class... Entries>
 constexpr WireLayout<R, Entries...> MakeLayout(Entries... entries) {
-  static_assert((wire_detail::EntryFits<R, Entries>::value && ...),
-                "every entry must be a member of the layout's record, or TALVO_SKIP");
-  static_assert(std::is_trivially_copyable_v<R> && std::is_standard_layout_v<R>,
-                "wire records are plain structures");
-  return WireLayout<R, Entries...>{std::tuple<Entries...>{entries...}, nullptr};
+    static_assert((wire_detail::EntryFits<R, Entries>::value && ...),
+                  "every entry must be a member of the layout's record, or TALVO_SKIP");
+    static_assert(std::is_trivially_copyable_v<R> && std::is_standard_layout_v<R>,
+                  "wire records are plain structures");
+    return WireLayout<R, Entries...>{std::tuple<Entries...>{entries...}, nullptr};
 }
 
 }  // namespace TALVOAPI
 
-#define TALVO_FIELD(Record, member) ::TALVOAPI::WireField<&Record::member>{#member}
-#define TALVO_SKIP ::TALVOAPI::WireSkip{}
+#define TALVO_FIELD(Record, member) \
+    ::TALVOAPI::WireField<&Record::member> { #member }
+#define TALVO_SKIP \
+    ::TALVOAPI::WireSkip {}

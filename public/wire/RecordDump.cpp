@@ -6,57 +6,57 @@ namespace TALVOAPI {
 namespace {
 
 void Marks(std::ostream& os, int marks) {
-  for (int i = 0; i < marks; ++i) os.put('#');
+    for (int i = 0; i < marks; ++i) os.put('#');
 }
 
 }  // namespace
 
 void DumpBegin(std::ostream& os, const char* typeName, int marks) {
-  os << "\r\n";
-  Marks(os, marks);
-  os << ' ' << typeName << " begin ";
-  Marks(os, marks);
-  os << "\r\n";
+    os << "\r\n";
+    Marks(os, marks);
+    os << ' ' << typeName << " begin ";
+    Marks(os, marks);
+    os << "\r\n";
 }
 
 void DumpEnd(std::ostream& os, const char* typeName, int marks) {
-  Marks(os, marks);
-  os << ' ' << typeName << " end   ";
-  Marks(os, marks);
-  os << "\r\n";
+    Marks(os, marks);
+    os << ' ' << typeName << " end   ";
+    Marks(os, marks);
+    os << "\r\n";
 }
 
 void DumpValue(std::ostream& os, const char* label, long value) {
-  os << label << "=[" << value << "]\r\n";
+    os << label << "=[" << value << "]\r\n";
 }
 
 void DumpValue(std::ostream& os, const char* label, int value) {
-  os << label << "=[" << value << "]\r\n";
+    os << label << "=[" << value << "]\r\n";
 }
 
 void DumpValue(std::ostream& os, const char* label, short value) {
-  os << label << "=[" << value << "]\r\n";
+    os << label << "=[" << value << "]\r\n";
 }
 
 void DumpValue(std::ostream& os, const char* label, double value) {
-  os << label << "=[" << value << "]\r\n";
+    os << label << "=[" << value << "]\r\n";
 }
 
 void DumpValue(std::ostream& os, const char* label, char value) {
-  os << label << "=[";
-  // A NUL byte would end the log line for every reader; it shows as nothing.
-  if (value != '\0') os.put(value);
-  os << "]\r\n";
+    os << label << "=[";
+    // A NUL byte would end the log line for every reader; it shows as nothing.
+    if (value != '\0') os.put(value);
+    os << "]\r\n";
 }
 
 void DumpValue(std::ostream& os, const char* label, bool value) {
-  os << label << "=[" << (value ? 1 : 0) << "]\r\n";
+    os << label << "=[" << (value ? 1 : 0) << "]\r\n";
 }
 
 void DumpText(std::ostream& os, const char* label, const char* text, size_t width) {
-  os << label << "=[";
-  os.write(text, static_cast<std::streamsize>(::strnlen(text, width)));
-  os << "]\r\n";
+    os << label << "=[";
+    os.write(text, static_cast<std::streamsize>(::strnlen(text, width)));
+    os << "]\r\n";
 }
 
 }  // namespace TALVOAPI

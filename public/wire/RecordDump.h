@@ -27,8 +27,9 @@ void DumpValue(std::ostream& os, const char* label, long value);
 void DumpValue(std::ostream& os, const char* label, int value);
 void DumpValue(std::ostream& os, const char* label, short value);
 void DumpValue(std::ostream& os, const char* label, double value);  // stream default notation
-void DumpValue(std::ostream& os, const char* label, char value);    // the character; NUL prints nothing
-void DumpValue(std::ostream& os, const char* label, bool value);    // 1 or 0
+void DumpValue(std::ostream& os, const char* label,
+               char value);  // the character; NUL prints nothing
+void DumpValue(std::ostream& os, const char* label, bool value);  // 1 or 0
 void DumpText(std::ostream& os, const char* label, const char* text, size_t width);
 
 namespace wire_detail {
@@ -38,15 +39,15 @@ inline void DumpEntry(std::ostream&, const WireSkip&, const R&) {}
 
 template <class R, auto M>
 inline void DumpEntry(std::ostream& os, const WireField<M>& field, const R& rec) {
-  using F = WireField<M>;
-  const auto& member = rec.*M;
-  if constexpr (F::kKind == WireKind::kText) {
-    DumpText(os, field.name, member, F::kWidth);
-  } else if constexpr (F::kKind == WireKind::kLong) {
-    DumpValue(os, field.name, static_cast<long>(member));
-  } else {
-    DumpValue(os, field.name, member);
-  }
+    using F = WireField<M>;
+    const auto& member = rec.*M;
+    if constexpr (F::kKind == WireKind::kText) {
+        DumpText(os, field.name, member, F::kWidth);
+    } else if constexpr (F::kKind == WireKind::kLong) {
+        DumpValue(os, field.name, static_cast<long>(member));
+    } else {
+        DumpValue(os, field.name, member);
+    }
 }
 
 }  // namespace wire_detail
@@ -55,27 +56,27 @@ inline void DumpEntry(std::ostream& os, const WireField<M>& field, const R& rec)
 // or extra lines after them.
 template <class L>
 inline void DumpMembers(std::ostream& os, const L& layout, const typename L::Record& rec) {
-  std::apply([&](const auto&... entry) { (wire_detail::DumpEntry(os, entry, rec), ...); },
-             layout.entries);
+    std::apply([&](const auto&... entry) { (wire_detail::DumpEntry(os, entry, rec), ...); },
+               layout.entries);
 }
 
 // A whole dump without extra lines.
 template <class L>
 inline void DumpRecord(std::ostream& os, const char* typeName, const L& layout,
                        const typename L::Record& rec) {
-  DumpBegin(os, typeName);
-  DumpMembers(os, layout, rec);
-  DumpEnd(os, typeName);
+    DumpBegin(os, typeName);
+    DumpMembers(os, layout, rec);
+    DumpEnd(os, typeName);
 }
 
 // A whole dump with one extra line ("rv", "iTopicID", "Flag", ...).
 template <class L, class X>
 inline void DumpRecord(std::ostream& os, const char* typeName, const L& layout,
                        const typename L::Record& rec, const char* extraLabel, X extra) {
-  DumpBegin(os, typeName);
-  DumpMembers(os, layout, rec);
-  DumpValue(os, extraLabel, extra);
-  DumpEnd(os, typeName);
+    DumpBegin(os, typeName);
+    DumpMembers(os, layout, rec);
+    DumpValue(os, extraLabel, extra);
+    DumpEnd(os, typeName);
 }
 
 }  // namespace TALVOAPI

@@ -47,12 +47,18 @@ bool isDate(const std::string& text) {
 }
 
 bool parseCheck(const std::string& text, VersionCheckReply& reply) {
-    if (text == "pass") reply = VersionCheckReply::Pass;
-    else if (text == "none") reply = VersionCheckReply::NoAnswer;
-    else if (text == "api-too-old") reply = VersionCheckReply::ApiTooOld;
-    else if (text == "front-too-old") reply = VersionCheckReply::FrontTooOld;
-    else if (text == "not-trade") reply = VersionCheckReply::NotTradeFront;
-    else return false;
+    if (text == "pass")
+        reply = VersionCheckReply::Pass;
+    else if (text == "none")
+        reply = VersionCheckReply::NoAnswer;
+    else if (text == "api-too-old")
+        reply = VersionCheckReply::ApiTooOld;
+    else if (text == "front-too-old")
+        reply = VersionCheckReply::FrontTooOld;
+    else if (text == "not-trade")
+        reply = VersionCheckReply::NotTradeFront;
+    else
+        return false;
     return true;
 }
 
@@ -77,13 +83,15 @@ const char* simUsage() {
            "  --trading-day YYYYMMDD    the trading-day answer (default today's date)\n"
            "  --key TEXT                cipher key text of the version-check answer\n"
            "                            (default TalvoSimFrontKey)\n"
-           "  --query-interval MS       query interval of the answer (default 985; '' leaves it out)\n"
+           "  --query-interval MS       query interval of the answer (default 985; '' leaves it "
+           "out)\n"
            "  --rate-limits Q,O,QW,OW   query and order count limits and their window lengths\n"
            "                            in microseconds, 1000000 = one second\n"
            "                            (default 0,0,0,0: no limits)\n"
            "  --check MODE              answer version checks with: pass (default), none,\n"
            "                            api-too-old, front-too-old, not-trade\n"
-           "  --front-heartbeat MS      send \"1000\" to every client this often (default 0: never)\n"
+           "  --front-heartbeat MS      send \"1000\" to every client this often (default 0: "
+           "never)\n"
            "  --allow-non-loopback      allow a listen address other than loopback\n"
            "  --verbose                 log connections and ignored lines to stderr\n"
            "  --help                    show this text\n"

@@ -57,8 +57,9 @@ bool parseAccountOption(const std::string& text, SimAccount& out, std::string& e
     size_t colon = text.find(':');
     auto id = normaliseAccountId(text.substr(0, colon));
     if (colon == std::string::npos || !id || !validPassword(text.substr(colon + 1))) {
-        error = "--account wants ID:PASSWORD (ID of 1 to 12 characters, password of 1 to 40 "
-                "characters without blanks)";
+        error =
+            "--account wants ID:PASSWORD (ID of 1 to 12 characters, password of 1 to 40 "
+            "characters without blanks)";
         return false;
     }
     out = {*id, text.substr(colon + 1)};
@@ -91,8 +92,8 @@ bool parseInstrumentsText(const std::string& text, const std::string& name,
             tick = std::strtod(w[2].c_str(), &end);
             if (end == nullptr || *end != '\0') tick = 0.0;
         }
-        if (w.size() != 3 || !validName(w[0], 7) || !validName(w[1], 63) ||
-            !(tick > 0.0) || !std::isfinite(tick)) {
+        if (w.size() != 3 || !validName(w[0], 7) || !validName(w[1], 63) || !(tick > 0.0) ||
+            !std::isfinite(tick)) {
             error = name + ":" + std::to_string(line) +
                     ": want \"EXCHANGE INSTRUMENT TICK\" (tick above 0)";
             return false;

@@ -18,7 +18,7 @@ struct MdFrontConfig;
 struct TradeFrontConfig;
 
 class VenueLink {
-public:
+  public:
     void attachMd(MdFront* md);
     void detachMd(MdFront* md);  // only the attached front detaches
 
@@ -28,7 +28,7 @@ public:
     // A trade at the venue: the md feed's next snapshot of the instrument shows it.
     void trade(const std::string& instrument, double price, long volume);
 
-private:
+  private:
     std::mutex mutex_;
     MdFront* md_ = nullptr;
 };

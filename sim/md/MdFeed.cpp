@@ -75,8 +75,9 @@ void MdFeed::nextRound(const std::string& tradingDay, std::vector<MdFeedLine>& o
         s.turnover = book.last * static_cast<double>(book.volume);
         s.openInterest = 1000 + book.volume / 2;
         const unsigned seconds = static_cast<unsigned>(step_ % 86400);
-        std::snprintf(s.UpdateTime, sizeof s.UpdateTime, "%02u:%02u:%02u.%03u", 9 + seconds / 3600 % 15,
-                      seconds / 60 % 60, seconds % 60, static_cast<unsigned>(step_ * 100 % 1000));
+        std::snprintf(s.UpdateTime, sizeof s.UpdateTime, "%02u:%02u:%02u.%03u",
+                      9 + seconds / 3600 % 15, seconds / 60 % 60, seconds % 60,
+                      static_cast<unsigned>(step_ * 100 % 1000));
         s.BidPrice1 = book.last - config_.tick;
         s.BidVolume1 = size(random_);
         s.AskPrice1 = book.last + config_.tick;

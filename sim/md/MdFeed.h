@@ -22,7 +22,7 @@ struct MdFeedLine {
 };
 
 class MdFeed {
-public:
+  public:
     explicit MdFeed(const MdFeedConfig& config);
 
     // One step of every instrument; each snapshot in out.
@@ -35,7 +35,7 @@ public:
     // The 1015 line of one snapshot whose UpdateTime holds "HH:MM:SS.mmm".
     static std::string snapshotLine(const TALVODepthMarketDataField& snapshot);
 
-private:
+  private:
     struct Book {
         std::string instrument;
         std::string exchange;

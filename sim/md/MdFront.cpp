@@ -101,9 +101,9 @@ size_t MdFront::publishOnce() {
 
 size_t MdFront::publishQuoteRequest(const TALVOQuoteSubscribeRtnField& notice) {
     char buffer[512];
-    const int len = TALVOAPI::EncodeLine(TALVOAPI::kQuoteSubscribeLayout,
-                                         TALVOAPI::md_code::kQuoteRequestNotice, notice, buffer,
-                                         sizeof buffer);
+    const int len =
+        TALVOAPI::EncodeLine(TALVOAPI::kQuoteSubscribeLayout,
+                             TALVOAPI::md_code::kQuoteRequestNotice, notice, buffer, sizeof buffer);
     if (len < 2) return 0;
     const std::string line(buffer, static_cast<size_t>(len));
     size_t sent = 0;

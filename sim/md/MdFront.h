@@ -26,7 +26,7 @@
 namespace talvo::sim {
 
 class MdFront : public LineServer {
-public:
+  public:
     explicit MdFront(MdFrontConfig config = {});
     ~MdFront() override;
 
@@ -52,11 +52,11 @@ public:
     // A venue trade: the instrument's next snapshot carries its price and volume.
     void noteTrade(const std::string& instrument, double price, long volume);
 
-protected:
+  protected:
     void onLine(FrontSession& session, const LineFields& fields) override;
     void onSessionClosed(FrontSession& session) override;
 
-private:
+  private:
     void feedLoop(std::chrono::milliseconds period);
 
     mutable std::mutex configMutex_;
@@ -68,7 +68,7 @@ private:
     std::condition_variable feedStop_;
     bool stopping_ = false;
     MdFeed feed_;
-    MdSubscriptions subscriptions_;  // after feed_: built from its listings
+    MdSubscriptions subscriptions_;          // after feed_: built from its listings
     const std::shared_ptr<VenueLink> link_;  // the configuration's, fixed at construction
     std::thread feedThread_;
     std::atomic<std::uint64_t> published_{0};

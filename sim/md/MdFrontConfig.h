@@ -29,9 +29,9 @@ struct MdFeedConfig {
     std::string exchange = "SHFE";
     std::map<std::string, std::string> exchangeOf;  // instrument -> exchange, when not `exchange`
     double startPrice = 5000.0;
-    double tick = 1.0;                       // each step moves the price by -1, 0 or +1 tick
+    double tick = 1.0;  // each step moves the price by -1, 0 or +1 tick
     unsigned seed = 20261214;
-    std::chrono::milliseconds period{0};     // a round of snapshots this often; 0: only on demand
+    std::chrono::milliseconds period{0};  // a round of snapshots this often; 0: only on demand
 };
 
 class VenueLink;

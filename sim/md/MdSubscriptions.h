@@ -17,7 +17,7 @@ namespace talvo::sim {
 enum class MdTopic { MarketData, QuoteRequests };
 
 class MdSubscriptions {
-public:
+  public:
     enum class EntryKind { Everything, Exchange, Instrument, Unknown };
     struct Entry {
         EntryKind kind = EntryKind::Unknown;
@@ -42,7 +42,7 @@ public:
                                            const std::string& exchange) const;
     void forget(SessionId session);  // logout or a closed connection
 
-private:
+  private:
     struct Wanted {
         bool everything = false;
         std::set<std::string> exchanges;

@@ -24,7 +24,7 @@ class LineFields;
 // What the client announced in its version check.
 struct ClientHello {
     bool received = false;
-    std::string apiVersion;   // e.g. "15.15.4"
+    std::string apiVersion;  // e.g. "15.15.4"
     int language = 0;
     std::string clientKind;   // e.g. "cpp"
     long sessionNumber = -1;  // the client's session number at the time of the check
@@ -37,7 +37,7 @@ ClientHello clientHelloFrom(const LineFields& check);
 // A snapshot of one session for tests.
 struct SessionInfo {
     SessionId id = 0;
-    std::string peer;         // "127.0.0.1:54321"
+    std::string peer;  // "127.0.0.1:54321"
     bool open = false;
     std::string closeReason;  // empty while open
     long sessionNumber = -1;  // given by the front at login; -1 before
@@ -48,7 +48,7 @@ struct SessionInfo {
 };
 
 class FrontSession {
-public:
+  public:
     FrontSession(SessionId id, std::string peer, std::weak_ptr<SessionConnection> connection);
     FrontSession(const FrontSession&) = delete;
     FrontSession& operator=(const FrontSession&) = delete;
@@ -58,8 +58,8 @@ public:
     bool isOpen() const;
 
     // Output, any thread, in call order.
-    bool send(std::string bytes);            // raw bytes as given
-    bool sendLine(std::string_view line);    // the line plus "\r\n"
+    bool send(std::string bytes);          // raw bytes as given
+    bool sendLine(std::string_view line);  // the line plus "\r\n"
     // Each piece is a separate write; pieces after the first wait `gap` before going out.
     bool sendSplit(std::vector<std::string> pieces, std::chrono::milliseconds gap);
     bool close();  // after queued output: FIN to the client, then the socket closes
@@ -84,7 +84,7 @@ public:
     void noteDropped(std::uint64_t droppedLinesSoFar);
     void markClosed(std::string reason);
 
-private:
+  private:
     const SessionId id_;
     const std::string peer_;
     const std::weak_ptr<SessionConnection> connection_;

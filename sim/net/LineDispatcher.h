@@ -14,14 +14,14 @@ class LineFields;
 using LineHandler = std::function<void(FrontSession& session, const LineFields& fields)>;
 
 class LineDispatcher {
-public:
+  public:
     // Adds or replaces the handler of a code; an empty handler removes it.
     void set(int code, LineHandler handler);
     bool has(int code) const { return handlers_.count(code) != 0; }
     // False when the line has no code or no handler for its code.
     bool dispatch(FrontSession& session, const LineFields& fields) const;
 
-private:
+  private:
     std::unordered_map<int, LineHandler> handlers_;
 };
 

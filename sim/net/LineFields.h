@@ -13,7 +13,7 @@ namespace talvo::sim {
 std::optional<int> lineCode(std::string_view line);
 
 class LineFields {
-public:
+  public:
     explicit LineFields(std::string_view line);
 
     std::string_view line() const { return line_; }
@@ -26,7 +26,7 @@ public:
     // A decimal field, or fallback when the field is missing, empty or not a number.
     long number(size_t index, long fallback = 0) const;
 
-private:
+  private:
     std::string_view line_;
     std::vector<std::string_view> fields_;
 };

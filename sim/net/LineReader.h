@@ -14,7 +14,7 @@
 namespace talvo::sim {
 
 class LineReader {
-public:
+  public:
     explicit LineReader(size_t maxLineBytes) : maxLineBytes_(maxLineBytes) {}
 
     // Calls onLine(std::string_view line, bool crlf) for each complete line, in order.
@@ -48,7 +48,7 @@ public:
     uint64_t droppedLines() const { return droppedLines_; }
     bool skipping() const { return skipping_; }
 
-private:
+  private:
     void keepPartial(const char* data, size_t size) {
         if (skipping_) return;
         if (partial_.size() + size > maxLineBytes_) {

@@ -72,8 +72,8 @@ struct LineServer::Impl final : ConnectionOwner {
         if (ec) {
             asio::error_code ignored;
             acceptor.close(ignored);
-            setError("listen on " + formatFrontAddress(at.address().to_string(), at.port()) +
-                     ": " + ec.message());
+            setError("listen on " + formatFrontAddress(at.address().to_string(), at.port()) + ": " +
+                     ec.message());
             return false;
         }
         endpoint = acceptor.local_endpoint(ec);

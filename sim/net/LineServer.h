@@ -24,7 +24,7 @@ namespace talvo::sim {
 class LineFields;
 
 class LineServer {
-public:
+  public:
     using Millis = std::chrono::milliseconds;
 
     // kind names the front in logs and in url(): "trade", "md".
@@ -50,11 +50,11 @@ public:
     bool listening() const;
 
     // Sessions.
-    std::vector<SessionInfo> sessions() const;             // open ones, oldest first
+    std::vector<SessionInfo> sessions() const;               // open ones, oldest first
     std::optional<SessionInfo> session(SessionId id) const;  // open or closed
     std::shared_ptr<FrontSession> sessionHandle(SessionId id) const;
-    std::optional<SessionId> newestSession() const;        // the last accepted open one
-    std::uint64_t acceptedCount() const;                   // connections accepted so far
+    std::optional<SessionId> newestSession() const;                   // the last accepted open one
+    std::uint64_t acceptedCount() const;                              // connections accepted so far
     bool waitForSessions(size_t openCount, Millis timeout) const;     // at least this many open
     bool waitForAccepted(std::uint64_t total, Millis timeout) const;  // at least this many ever
     bool waitForClosed(SessionId id, Millis timeout) const;
@@ -65,8 +65,8 @@ public:
     bool sendLine(SessionId id, std::string_view line);
     bool sendSplit(SessionId id, std::vector<std::string> pieces, Millis gap);
     size_t broadcastLine(std::string_view line);  // to every open session; returns how many
-    bool close(SessionId id);  // graceful: FIN after queued output
-    bool reset(SessionId id);  // RST at once
+    bool close(SessionId id);                     // graceful: FIN after queued output
+    bool reset(SessionId id);                     // RST at once
     void closeAll();
     void resetAll();
 
@@ -77,7 +77,7 @@ public:
     // the line shows in received() (so a test that waited for a line knows it was observed).
     void setLineObserver(std::function<void(const ReceivedLine&)> observer);
 
-protected:
+  protected:
     // io thread hooks.
     virtual void onLine(FrontSession& session, const LineFields& fields) = 0;
     virtual void onSessionOpened(FrontSession& /*session*/) {}
@@ -86,7 +86,7 @@ protected:
     // the io thread is not running).
     void runOnIoThread(const std::function<void()>& fn);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

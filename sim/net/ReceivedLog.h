@@ -20,15 +20,15 @@ namespace talvo::sim {
 using SessionId = std::uint64_t;
 
 struct ReceivedLine {
-    std::uint64_t seq = 0;     // 0, 1, 2, ... over the front's life
-    SessionId session = 0;     // the connection it came on
-    std::optional<int> code;   // the first field when it is a decimal number
-    std::string text;          // without the line end
-    bool crlf = true;          // false when the line ended in a bare "\n"
+    std::uint64_t seq = 0;    // 0, 1, 2, ... over the front's life
+    SessionId session = 0;    // the connection it came on
+    std::optional<int> code;  // the first field when it is a decimal number
+    std::string text;         // without the line end
+    bool crlf = true;         // false when the line ended in a bare "\n"
 };
 
 class ReceivedLog {
-public:
+  public:
     using Predicate = std::function<bool(const ReceivedLine&)>;
 
     explicit ReceivedLog(size_t capacity = 100000) : capacity_(capacity) {}
@@ -52,14 +52,13 @@ public:
                                         std::uint64_t fromSeq = 0) const;
     // Session 0 means any session.
     std::optional<ReceivedLine> waitForCode(int code, std::chrono::milliseconds timeout,
-                                            std::uint64_t fromSeq = 0,
-                                            SessionId session = 0) const;
+                                            std::uint64_t fromSeq = 0, SessionId session = 0) const;
     std::optional<ReceivedLine> waitForPrefix(std::string_view prefix,
                                               std::chrono::milliseconds timeout,
                                               std::uint64_t fromSeq = 0,
                                               SessionId session = 0) const;
 
-private:
+  private:
     std::optional<ReceivedLine> findLocked(const Predicate& predicate, std::uint64_t fromSeq) const;
 
     size_t capacity_;

@@ -30,7 +30,8 @@ void SessionConnection::readMore() {
         if (self->state_ == State::Closed) return;
         if (ec) {
             if (ec == asio::error::eof) {
-                self->finish(self->state_ == State::Closing ? "closed by front" : "closed by client");
+                self->finish(self->state_ == State::Closing ? "closed by front"
+                                                            : "closed by client");
             } else if (ec == asio::error::connection_reset) {
                 self->finish("reset by client");
             } else {

@@ -4,8 +4,8 @@
 // pending operations; reports lines and its end to its owner.
 #pragma once
 
-#include <asio.hpp>
 #include <array>
+#include <asio.hpp>
 #include <chrono>
 #include <deque>
 #include <memory>
@@ -20,16 +20,16 @@ class FrontSession;
 class SessionConnection;
 
 class ConnectionOwner {
-public:
+  public:
     virtual void connectionLine(FrontSession& session, std::string_view line, bool crlf) = 0;
     virtual void connectionClosed(const std::shared_ptr<SessionConnection>& connection) = 0;
 
-protected:
+  protected:
     ~ConnectionOwner() = default;
 };
 
 class SessionConnection : public std::enable_shared_from_this<SessionConnection> {
-public:
+  public:
     SessionConnection(asio::ip::tcp::socket socket, ConnectionOwner& owner, size_t maxLineBytes);
 
     void attach(std::shared_ptr<FrontSession> session) { session_ = std::move(session); }
@@ -43,7 +43,7 @@ public:
     void abort(const char* reason);
     void startHeartbeat(std::chrono::milliseconds period);
 
-private:
+  private:
     enum class State { Open, Closing, Closed };
     struct Output {
         std::string bytes;

@@ -14,11 +14,16 @@ namespace talvo::sim::testing {
 
 const char* toString(ReadResult result) {
     switch (result) {
-        case ReadResult::Line: return "Line";
-        case ReadResult::Timeout: return "Timeout";
-        case ReadResult::Eof: return "Eof";
-        case ReadResult::Reset: return "Reset";
-        case ReadResult::Error: return "Error";
+        case ReadResult::Line:
+            return "Line";
+        case ReadResult::Timeout:
+            return "Timeout";
+        case ReadResult::Eof:
+            return "Eof";
+        case ReadResult::Reset:
+            return "Reset";
+        case ReadResult::Error:
+            return "Error";
     }
     return "?";
 }

@@ -15,7 +15,7 @@ enum class ReadResult { Line, Timeout, Eof, Reset, Error };
 const char* toString(ReadResult result);
 
 class LineClient {
-public:
+  public:
     using Millis = std::chrono::milliseconds;
 
     LineClient() = default;
@@ -43,7 +43,7 @@ public:
     void close();  // FIN
     void reset();  // RST (SO_LINGER 0)
 
-private:
+  private:
     ReadResult fill(Millis timeout);
 
     int fd_ = -1;

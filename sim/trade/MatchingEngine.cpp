@@ -27,8 +27,7 @@ short statusAfterFill(const VenueOrder& order) {
 
 }  // namespace
 
-MatchingEngine::MatchingEngine(const std::vector<SimInstrument>& instruments,
-                               long firstOrderNumber)
+MatchingEngine::MatchingEngine(const std::vector<SimInstrument>& instruments, long firstOrderNumber)
     : nextOrderNumber_(firstOrderNumber > 0 ? firstOrderNumber : 1) {
     for (const SimInstrument& instrument : instruments) {
         listings_[instrument.instrument].instrument = instrument;
@@ -80,13 +79,13 @@ MatchingEngine::InsertResult MatchingEngine::insert(const TALVOInsertOrderField&
     result.events.push_back({VenueEventKind::Status, order, {}});
 
     match(order, listing->second.book, result.events);
-    if (order.remaining() > 0) listing->second.book.add(order.side(), order.priceTicks, order.zphOrderID);
+    if (order.remaining() > 0)
+        listing->second.book.add(order.side(), order.priceTicks, order.zphOrderID);
     orders_[order.zphOrderID] = order;
     return result;
 }
 
-void MatchingEngine::match(VenueOrder& incoming, OrderBook& book,
-                           std::vector<VenueEvent>& events) {
+void MatchingEngine::match(VenueOrder& incoming, OrderBook& book, std::vector<VenueEvent>& events) {
     while (incoming.remaining() > 0) {
         auto restingNumber = book.bestCrossing(incoming.side(), incoming.priceTicks);
         if (!restingNumber) return;
@@ -99,7 +98,8 @@ void MatchingEngine::match(VenueOrder& incoming, OrderBook& book,
 
         resting.filled += trade.amount;
         resting.status = statusAfterFill(resting);
-        if (resting.remaining() == 0) book.remove(resting.side(), resting.priceTicks, resting.zphOrderID);
+        if (resting.remaining() == 0)
+            book.remove(resting.side(), resting.priceTicks, resting.zphOrderID);
         incoming.filled += trade.amount;
         incoming.status = statusAfterFill(incoming);
 

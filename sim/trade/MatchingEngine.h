@@ -38,7 +38,7 @@ struct CancelKey {
 };
 
 class MatchingEngine {
-public:
+  public:
     MatchingEngine(const std::vector<SimInstrument>& instruments, long firstOrderNumber);
 
     struct InsertResult {
@@ -65,7 +65,7 @@ public:
     long nextLocalOrderID(const std::string& account) const;
     std::optional<VenueOrder> order(long zphOrderID) const;
 
-private:
+  private:
     struct Listing {
         SimInstrument instrument;
         OrderBook book;

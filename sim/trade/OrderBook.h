@@ -13,7 +13,7 @@
 namespace talvo::sim {
 
 class OrderBook {
-public:
+  public:
     void add(Side side, long priceTicks, long orderNumber);
     bool remove(Side side, long priceTicks, long orderNumber);
     // The first order of the best level on the other side that an incoming order of `side`
@@ -22,7 +22,7 @@ public:
     std::optional<long> bestCrossing(Side side, long limitTicks) const;
     size_t orderCount(Side side) const;
 
-private:
+  private:
     std::map<long, std::deque<long>, std::greater<long>> bids_;  // highest first
     std::map<long, std::deque<long>> asks_;                      // lowest first
 };

@@ -22,19 +22,18 @@ struct Delivery {
 using Deliveries = std::vector<Delivery>;
 
 class PrivateFlow {
-public:
+  public:
     // Builds the account's next return with its topic ID, keeps it and adds it for each of the
     // account's sessions to out. Returns the topic ID.
     int publish(const std::string& account, const std::function<std::string(int topic)>& encode,
                 Deliveries& out);
     // The session follows the account from now on; out receives, for that session, the kept
     // returns with a topic ID above afterTopic (0: all of them; below 0: none).
-    void subscribe(SessionId session, const std::string& account, int afterTopic,
-                   Deliveries& out);
-    void unsubscribe(SessionId session);  // from every account
+    void subscribe(SessionId session, const std::string& account, int afterTopic, Deliveries& out);
+    void unsubscribe(SessionId session);              // from every account
     int lastTopic(const std::string& account) const;  // 0 before the first return
 
-private:
+  private:
     struct AccountFlow {
         std::vector<std::string> returns;  // returns[i] carries topic ID i + 1
         std::vector<SessionId> sessions;

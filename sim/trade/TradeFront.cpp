@@ -9,9 +9,7 @@
 namespace talvo::sim {
 
 TradeFront::TradeFront(TradeFrontConfig config)
-    : LineServer("trade", config.listen),
-      config_(config),
-      venue_(config) {
+    : LineServer("trade", config.listen), config_(config), venue_(config) {
     registerTradeHandlers(builtIn_, *this);
 }
 

@@ -16,7 +16,7 @@
 namespace talvo::sim {
 
 class TradeFront : public LineServer {
-public:
+  public:
     explicit TradeFront(TradeFrontConfig config = {});
     ~TradeFront() override;
 
@@ -34,12 +34,12 @@ public:
     void setHandler(int code, LineHandler handler);
     void clearHandler(int code);
 
-protected:
+  protected:
     void onLine(FrontSession& session, const LineFields& fields) override;
     void onSessionOpened(FrontSession& session) override;
     void onSessionClosed(FrontSession& session) override;
 
-private:
+  private:
     mutable std::mutex configMutex_;
     TradeFrontConfig config_;
     VenueState venue_;

@@ -29,9 +29,9 @@ struct VersionCheckAnswer {
     int orderCountLimit = 0;                   // 0: no limit
     long queryWindowUs = 0;  // window lengths in microseconds (1000000 = one second)
     long orderWindowUs = 0;
-    int minApiVersion = 15;               // 16 or more refuses the client's API
-    std::string frontVersion = "15.4";    // "major.minor"; major 14 or less is refused
-    std::string queryInterval = "985";    // milliseconds; empty keeps the client's own
+    int minApiVersion = 15;             // 16 or more refuses the client's API
+    std::string frontVersion = "15.4";  // "major.minor"; major 14 or less is refused
+    std::string queryInterval = "985";  // milliseconds; empty keeps the client's own
 };
 
 class VenueLink;

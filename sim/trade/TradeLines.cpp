@@ -17,8 +17,8 @@ std::string finish(char* buffer, int length) {
 template <class L>
 std::string withTopic(const L& layout, long code, const typename L::Record& record, int topic) {
     char buffer[2048];
-    return finish(buffer, TALVOAPI::EncodeLineWithTopic(layout, code, record, topic, buffer,
-                                                        sizeof buffer));
+    return finish(
+        buffer, TALVOAPI::EncodeLineWithTopic(layout, code, record, topic, buffer, sizeof buffer));
 }
 
 TALVOOrderRspDataRtnField answerRecord(const VenueOrder& order, long requestID) {
@@ -49,10 +49,14 @@ TALVOOrderRspDataRtnField answerRecord(const VenueOrder& order, long requestID) 
 
 const char* statusText(short status) {
     switch (status) {
-        case order_status::kAccepted: return "accepted";
-        case order_status::kPartlyFilled: return "partly filled";
-        case order_status::kFilled: return "filled";
-        case order_status::kCancelled: return "cancelled";
+        case order_status::kAccepted:
+            return "accepted";
+        case order_status::kPartlyFilled:
+            return "partly filled";
+        case order_status::kFilled:
+            return "filled";
+        case order_status::kCancelled:
+            return "cancelled";
     }
     return "";
 }
@@ -171,9 +175,12 @@ std::string canceledReturnLine(const VenueOrder& order, int topic) {
 
 std::string eventReturnLine(const VenueEvent& event, int topic) {
     switch (event.kind) {
-        case VenueEventKind::Trade: return matchReturnLine(event.order, event.trade, topic);
-        case VenueEventKind::Cancelled: return canceledReturnLine(event.order, topic);
-        case VenueEventKind::Status: break;
+        case VenueEventKind::Trade:
+            return matchReturnLine(event.order, event.trade, topic);
+        case VenueEventKind::Cancelled:
+            return canceledReturnLine(event.order, topic);
+        case VenueEventKind::Status:
+            break;
     }
     return orderReturnLine(event.order, topic);
 }

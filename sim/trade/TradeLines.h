@@ -32,9 +32,9 @@ std::string insertAnswerLine(const VenueOrder& order, long requestID);
 std::string cancelAnswerLine(const VenueOrder& order, long requestID);
 
 // The private returns, ending with their topic ID.
-std::string orderReturnLine(const VenueOrder& order, int topic);                       // 25
+std::string orderReturnLine(const VenueOrder& order, int topic);                           // 25
 std::string matchReturnLine(const VenueOrder& order, const VenueTrade& trade, int topic);  // 26
-std::string canceledReturnLine(const VenueOrder& order, int topic);                    // 27
+std::string canceledReturnLine(const VenueOrder& order, int topic);                        // 27
 std::string eventReturnLine(const VenueEvent& event, int topic);  // 25, 26 or 27 by kind
 
 // The failed-cancellation return 29 (no topic ID): the order as found, or only what the

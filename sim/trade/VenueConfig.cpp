@@ -29,7 +29,9 @@ std::optional<std::string> normaliseAccountId(std::string_view id) {
 std::vector<SimAccount> defaultAccounts() { return {{"000000000123", "secret"}}; }
 
 std::vector<SimInstrument> defaultInstruments() {
-    return {{"CFFEX", "IF2612", 0.2}, {"SHFE", "cu2601", 10.0}, {"DCE", "m2605", 1.0},
+    return {{"CFFEX", "IF2612", 0.2},
+            {"SHFE", "cu2601", 10.0},
+            {"DCE", "m2605", 1.0},
             {"CZCE", "SR605", 1.0}};
 }
 

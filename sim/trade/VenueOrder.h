@@ -25,11 +25,11 @@ struct VenueOrder {
     long zphOrderID = 0;              // venue-wide number; OrderSysID is its decimal text
     long sessionNumber = -1;          // of the session that placed it
     std::string exchangeID;
-    long priceTicks = 0;              // insertPrice in ticks of the instrument
+    long priceTicks = 0;  // insertPrice in ticks of the instrument
     long filled = 0;
     long cancelled = 0;
     short status = order_status::kAccepted;
-    std::string insertTime;           // HH:MM:SS
+    std::string insertTime;  // HH:MM:SS
 
     Side side() const { return request.buySellType == 1 ? Side::Buy : Side::Sell; }
     long remaining() const { return request.orderAmount - filled - cancelled; }
@@ -42,7 +42,7 @@ struct VenueTrade {
     std::string matchID;  // venue-wide number as text; both sides share it
     double price = 0.0;   // the resting order's price
     long amount = 0;
-    std::string time;     // HH:MM:SS
+    std::string time;  // HH:MM:SS
 };
 
 enum class VenueEventKind { Status, Trade, Cancelled };

@@ -123,8 +123,9 @@ std::optional<VenueOrder> VenueState::order(long zphOrderID) const {
 Deliveries VenueState::publishLocked(const std::vector<VenueEvent>& events) {
     Deliveries out;
     for (const VenueEvent& event : events) {
-        flow_.publish(event.order.request.accountID,
-                      [&event](int topic) { return eventReturnLine(event, topic); }, out);
+        flow_.publish(
+            event.order.request.accountID,
+            [&event](int topic) { return eventReturnLine(event, topic); }, out);
     }
     return out;
 }

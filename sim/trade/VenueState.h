@@ -18,7 +18,7 @@
 namespace talvo::sim {
 
 class VenueState {
-public:
+  public:
     explicit VenueState(const TradeFrontConfig& config);
 
     // A fresh session number for a login; never repeats within the venue's life.
@@ -67,7 +67,7 @@ public:
     int lastTopic(const std::string& account) const;
     std::optional<VenueOrder> order(long zphOrderID) const;
 
-private:
+  private:
     Deliveries publishLocked(const std::vector<VenueEvent>& events);
 
     mutable std::mutex mutex_;

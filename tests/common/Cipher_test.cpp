@@ -66,18 +66,25 @@ TEST(Base64Test, EncodesAndDecodesTheRfc4648Vectors) {
     const struct {
         const char* plain;
         const char* encoded;
-    } cases[] = {{"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"},
-                 {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}};
+    } cases[] = {{"", ""},
+                 {"f", "Zg=="},
+                 {"fo", "Zm8="},
+                 {"foo", "Zm9v"},
+                 {"foob", "Zm9vYg=="},
+                 {"fooba", "Zm9vYmE="},
+                 {"foobar", "Zm9vYmFy"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.plain);
         const size_t len = std::strlen(c.plain);
         char text[16];
         EXPECT_EQ(static_cast<long>(std::strlen(c.encoded)),
-                  CBase64::Encode(reinterpret_cast<const unsigned char*>(c.plain), len, text, sizeof text));
+                  CBase64::Encode(reinterpret_cast<const unsigned char*>(c.plain), len, text,
+                                  sizeof text));
         EXPECT_STREQ(c.encoded, text);
 
         unsigned char bytes[16];
-        ASSERT_EQ(static_cast<long>(len), CBase64::Decode(c.encoded, std::strlen(c.encoded), bytes, sizeof bytes));
+        ASSERT_EQ(static_cast<long>(len),
+                  CBase64::Decode(c.encoded, std::strlen(c.encoded), bytes, sizeof bytes));
         EXPECT_EQ(std::string(c.plain), std::string(bytes, bytes + len));
     }
     EXPECT_EQ('=', CBase64::Alphabet()[64]);
@@ -170,13 +177,19 @@ TEST(EncryptOptTest, EncryptToRefusesASmallOutputAndLeavesTheBuffer) {
 }
 
 TEST(EncryptOptTest, DecryptRecoversEveryLength) {
-    const std::string texts[] = {"", "1", "abcdefghijklmno", "0123456789abcdef", "0123456789abcdefg",
-                                 "\xc3\xdc\xc2\xeb-high-bytes", std::string(40, 'p')};
+    const std::string texts[] = {"",
+                                 "1",
+                                 "abcdefghijklmno",
+                                 "0123456789abcdef",
+                                 "0123456789abcdefg",
+                                 "\xc3\xdc\xc2\xeb-high-bytes",
+                                 std::string(40, 'p')};
     for (const std::string& plain : texts) {
         SCOPED_TRACE(plain);
         const std::string text = EncryptText("front-key", plain);
         char out[64];
-        EXPECT_EQ(static_cast<long>(plain.size()), CEncryptOpt::decrypt("front-key", text.c_str(), out, sizeof out));
+        EXPECT_EQ(static_cast<long>(plain.size()),
+                  CEncryptOpt::decrypt("front-key", text.c_str(), out, sizeof out));
         EXPECT_EQ(plain, out);
     }
 }

@@ -1,12 +1,13 @@
 // Error catalogue: codes and texts of the entries, the language switch read at each
 // call, formatting of the texts with placeholders, and the md front's code table.
+#include "common/ErrorCatalogue.h"
+
 #include <gtest/gtest.h>
 #include <iconv.h>
 
 #include <cstring>
 #include <string>
 
-#include "common/ErrorCatalogue.h"
 #include "common/MdCodeMessage.h"
 
 using namespace TALVOAPI;
@@ -31,11 +32,11 @@ std::string ToGbk(const char* utf8) {
 }
 
 class CatalogueTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { saved_ = g_api_lan; }
     void TearDown() override { g_api_lan = saved_; }
 
-private:
+  private:
     int saved_ = 1;
 };
 
@@ -49,23 +50,32 @@ struct EntryCase {
 const EntryCase kEntries[] = {
     {&UNKNOWN_ERR, -1, "Unknown error", u8"\u672a\u77e5\u9519\u8bef"},
     {&LONG_ACCNTID, -2, "The length of the account ID is longer than 12, please input again",
-     u8"\u8f93\u5165\u7684\u8d44\u91d1\u8d26\u53f7\u8d85\u8fc712\u4f4d,\u8bf7\u91cd\u65b0\u8f93\u5165"},
-    {&INVAL_FEILD, -3, "%s contains invalid charactor", u8"%s\u4e2d\u5305\u542b\u975e\u6cd5\u5b57\u7b26"},
+     u8"\u8f93\u5165\u7684\u8d44\u91d1\u8d26\u53f7\u8d85\u8fc712\u4f4d,"
+     u8"\u8bf7\u91cd\u65b0\u8f93\u5165"},
+    {&INVAL_FEILD, -3, "%s contains invalid charactor",
+     u8"%s\u4e2d\u5305\u542b\u975e\u6cd5\u5b57\u7b26"},
     {&INVAL_PRICE, -4, "%s is invalid price value", u8"%s\u4e3a\u65e0\u6548\u7684\u4ef7\u683c"},
     {&FAST_RATE_QRY, -11, "Query frequency is too fast, this query operation is failed",
-     u8"\u67e5\u8be2\u7684\u9891\u7387\u8fc7\u5feb,\u672c\u6b21\u67e5\u8be2\u64cd\u4f5c\u4e0d\u6210\u529f"},
-    {&LOW_FRONT, -15, "The version of the connected front is too low, please use correct API version",
+     u8"\u67e5\u8be2\u7684\u9891\u7387\u8fc7\u5feb,"
+     u8"\u672c\u6b21\u67e5\u8be2\u64cd\u4f5c\u4e0d\u6210\u529f"},
+    {&LOW_FRONT, -15,
+     "The version of the connected front is too low, please use correct API version",
      u8"\u60a8\u8fde\u63a5\u7684\u524d\u7f6e(V%d)\u7248\u672c\u8fc7\u4f4e\uff0c\u8bf7\u4f7f\u7528"
      u8"\u6b63\u786e\u7684API\u7248\u672c"},
     {&NOT_LOGIN, -31, "Not login", u8"\u672a\u767b\u5f55"},
     {&INVAL_CONTRACT, -38, "Invalid contract", u8"\u65e0\u6548\u7684\u5408\u7ea6"},
-    {&PROFITLOSSPRICE_BUY, -93, "Buy only the profit (loss) price must be less than the principal price",
-     u8"\u4e70\u6b62\u76c8\uff08\u635f\uff09\u4ef7\u683c\u5fc5\u987b\u5c0f\u4e8e\u59d4\u6258\u4ef7\u683c"},
-    {&INVAL_NEW_PWD, -205, "The password length is longer than 16, and it must be digits or letters",
+    {&PROFITLOSSPRICE_BUY, -93,
+     "Buy only the profit (loss) price must be less than the principal price",
+     u8"\u4e70\u6b62\u76c8\uff08\u635f\uff09\u4ef7\u683c\u5fc5\u987b\u5c0f\u4e8e\u59d4\u6258\u4ef7"
+     u8"\u683c"},
+    {&INVAL_NEW_PWD, -205,
+     "The password length is longer than 16, and it must be digits or letters",
      u8"\u65b0\u5bc6\u7801\u957f\u5ea6\u4e0d\u80fd\u8d85\u8fc716\u4f4d,\u4e14\u5fc5\u987b\u4e3a"
      u8"\u6570\u5b57\u6216\u5b57\u6bcd"},
-    {&INVAL_TRANSFER_AMOUNT, -231, "Invalid transfer money amount:%lf", u8"\u65e0\u6548\u7684\u8f6c\u8d26\u91d1\u989d:%lf"},
-    {&PLATFORM_EXCEPTION, -401, "Front communication exception", u8"\u5e94\u7b54\u6570\u636e\u5f02\u5e38"},
+    {&INVAL_TRANSFER_AMOUNT, -231, "Invalid transfer money amount:%lf",
+     u8"\u65e0\u6548\u7684\u8f6c\u8d26\u91d1\u989d:%lf"},
+    {&PLATFORM_EXCEPTION, -401, "Front communication exception",
+     u8"\u5e94\u7b54\u6570\u636e\u5f02\u5e38"},
 };
 
 }  // namespace

@@ -11,79 +11,79 @@ namespace {
 class MdConnectionLossTest : public MdFixture {};
 
 TEST_F(MdConnectionLossTest, FrontClosingGives4098AndTheLibraryReconnects) {
-  startFront();
-  connect();
-  front_->closeAll();
-  ASSERT_TRUE(spi_.waitFor("disconnected", 1, 2s));
-  EXPECT_EQ(spi_.of("disconnected")[0].code, 4098);
-  EXPECT_EQ(api()->Global()->connected.load(), 0);
-  // The heartbeat task re-runs Init about 3 s later.
-  ASSERT_TRUE(spi_.waitFor("connected", 2, 6s));
-  EXPECT_EQ(front_->acceptedCount(), 2u);
-  EXPECT_EQ(api()->Global()->connected.load(), 1);
+    startFront();
+    connect();
+    front_->closeAll();
+    ASSERT_TRUE(spi_.waitFor("disconnected", 1, 2s));
+    EXPECT_EQ(spi_.of("disconnected")[0].code, 4098);
+    EXPECT_EQ(api()->Global()->connected.load(), 0);
+    // The heartbeat task re-runs Init about 3 s later.
+    ASSERT_TRUE(spi_.waitFor("connected", 2, 6s));
+    EXPECT_EQ(front_->acceptedCount(), 2u);
+    EXPECT_EQ(api()->Global()->connected.load(), 1);
 }
 
 TEST_F(MdConnectionLossTest, FrontResettingGives4097) {
-  startFront();
-  connect();
-  front_->resetAll();
-  ASSERT_TRUE(spi_.waitFor("disconnected", 1, 2s));
-  EXPECT_EQ(spi_.of("disconnected")[0].code, 4097);
+    startFront();
+    connect();
+    front_->resetAll();
+    ASSERT_TRUE(spi_.waitFor("disconnected", 1, 2s));
+    EXPECT_EQ(spi_.of("disconnected")[0].code, 4097);
 }
 
 TEST_F(MdConnectionLossTest, ReconnectsOnceTheFrontListensAgain) {
-  startFront();
-  connect();
-  ASSERT_EQ(front_->stopListening(true), 0);
-  ASSERT_TRUE(spi_.waitFor("disconnected", 1, 2s));
-  std::this_thread::sleep_for(3500ms);  // at least one reconnection attempt fails
-  EXPECT_EQ(spi_.count("connected"), 1u);
-  ASSERT_EQ(front_->resumeListening(), 0);
-  ASSERT_TRUE(spi_.waitFor("connected", 2, 6s));
+    startFront();
+    connect();
+    ASSERT_EQ(front_->stopListening(true), 0);
+    ASSERT_TRUE(spi_.waitFor("disconnected", 1, 2s));
+    std::this_thread::sleep_for(3500ms);  // at least one reconnection attempt fails
+    EXPECT_EQ(spi_.count("connected"), 1u);
+    ASSERT_EQ(front_->resumeListening(), 0);
+    ASSERT_TRUE(spi_.waitFor("connected", 2, 6s));
 }
 
 TEST_F(MdConnectionLossTest, HeartbeatAfterTenSecondsOfSilence) {
-  talvo::sim::MdFrontConfig config;
-  config.answerHeartbeat = false;
-  startFront(config);
-  const auto mark = front_->received().mark();
-  connect();
-  // The connect probe is the only "1000" until the heartbeat task's interval ran out.
-  auto probe = front_->received().waitForCode(1000, 1s, mark);
-  ASSERT_TRUE(probe);
-  EXPECT_FALSE(front_->received().waitForCode(1000, 9s, probe->seq + 1));
-  EXPECT_TRUE(front_->received().waitForCode(1000, 3s, probe->seq + 1));
+    talvo::sim::MdFrontConfig config;
+    config.answerHeartbeat = false;
+    startFront(config);
+    const auto mark = front_->received().mark();
+    connect();
+    // The connect probe is the only "1000" until the heartbeat task's interval ran out.
+    auto probe = front_->received().waitForCode(1000, 1s, mark);
+    ASSERT_TRUE(probe);
+    EXPECT_FALSE(front_->received().waitForCode(1000, 9s, probe->seq + 1));
+    EXPECT_TRUE(front_->received().waitForCode(1000, 3s, probe->seq + 1));
 }
 
 TEST_F(MdConnectionLossTest, ReleaseStopsEveryCallback) {
-  talvo::sim::MdFrontConfig config;
-  config.feed.period = 2ms;
-  startFront(config);
-  connectAndLogin();
-  subscribeEverything();
-  ASSERT_TRUE(spi_.waitFor("md", 30, 3s));
-  release();
-  const size_t after = spi_.total();
-  std::this_thread::sleep_for(200ms);
-  EXPECT_EQ(spi_.total(), after);
-  EXPECT_TRUE(front_->waitForNoSessions(2s));
+    talvo::sim::MdFrontConfig config;
+    config.feed.period = 2ms;
+    startFront(config);
+    connectAndLogin();
+    subscribeEverything();
+    ASSERT_TRUE(spi_.waitFor("md", 30, 3s));
+    release();
+    const size_t after = spi_.total();
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(spi_.total(), after);
+    EXPECT_TRUE(front_->waitForNoSessions(2s));
 }
 
 TEST_F(MdConnectionLossTest, ReleaseWithoutInitIsPrompt) {
-  const auto start = std::chrono::steady_clock::now();
-  TALVOMdApi::CreateTALVOMdApi()->Release();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    const auto start = std::chrono::steady_clock::now();
+    TALVOMdApi::CreateTALVOMdApi()->Release();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
 }
 
 TEST_F(MdConnectionLossTest, ReleaseWhileReconnectingIsPrompt) {
-  startFront();
-  connect();
-  ASSERT_EQ(front_->stopListening(true), 0);
-  ASSERT_TRUE(spi_.waitFor("disconnected", 1, 2s));
-  std::this_thread::sleep_for(3200ms);
-  const auto start = std::chrono::steady_clock::now();
-  release();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    startFront();
+    connect();
+    ASSERT_EQ(front_->stopListening(true), 0);
+    ASSERT_TRUE(spi_.waitFor("disconnected", 1, 2s));
+    std::this_thread::sleep_for(3200ms);
+    const auto start = std::chrono::steady_clock::now();
+    release();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
 }
 
 }  // namespace

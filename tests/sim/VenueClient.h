@@ -49,8 +49,8 @@ inline TALVOErrorRtnField decodeError(const std::string& line) {
     return decode(TALVOAPI::kErrorLayout, line);
 }
 
-inline TALVOInsertOrderField order(long localID, const char* instrument, double price,
-                                   long amount, short side) {
+inline TALVOInsertOrderField order(long localID, const char* instrument, double price, long amount,
+                                   short side) {
     TALVOInsertOrderField o;
     std::memset(&o, 0, sizeof o);
     std::strcpy(o.accountID, "000000000123");
@@ -67,7 +67,7 @@ inline TALVOInsertOrderField order(long localID, const char* instrument, double 
 }
 
 class VenueClient {
-public:
+  public:
     // Connects and passes the version check (language 1: English texts).
     explicit VenueClient(TradeFront& front) {
         EXPECT_TRUE(client_.connect(front.port()));
@@ -118,7 +118,7 @@ public:
     void setAccount(const std::string& account) { account_ = account; }
     const std::string& key() const { return key_; }
 
-private:
+  private:
     testing::LineClient client_;
     std::string key_;
     std::string account_ = "000000000123";
@@ -127,7 +127,7 @@ private:
 // A front with accounts 000000000123 ("secret") and 000000000456 ("pass2"), the default
 // instruments, session numbers from 1001 and trading day 20261214.
 class VenueTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         TradeFrontConfig config;
         config.listen.port = 0;

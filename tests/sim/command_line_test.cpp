@@ -67,11 +67,10 @@ TEST(SimCommandLine, DefaultsAndOptions) {
     EXPECT_EQ(defaults.trade.listen.port, 17001);
 
     SimOptions o;
-    ASSERT_TRUE(parseSimCommandLine({"--trade", "tcp://127.0.0.1:0", "--key", "abc",
-                                     "--query-interval", "", "--rate-limits", "1,2,3000,4000",
-                                     "--check", "front-too-old", "--front-heartbeat", "5000",
-                                     "--verbose"},
-                                    o, error))
+    ASSERT_TRUE(parseSimCommandLine(
+        {"--trade", "tcp://127.0.0.1:0", "--key", "abc", "--query-interval", "", "--rate-limits",
+         "1,2,3000,4000", "--check", "front-too-old", "--front-heartbeat", "5000", "--verbose"},
+        o, error))
         << error;
     EXPECT_EQ(o.trade.listen.port, 0);
     EXPECT_EQ(o.trade.versionAnswer.keyText, "abc");
@@ -116,13 +115,13 @@ TEST(SimCommandLine, RejectsBadInput) {
     }
     SimOptions wide;
     std::string error;
-    EXPECT_TRUE(parseSimCommandLine({"--allow-non-loopback", "--trade", "tcp://0.0.0.0:1"}, wide,
-                                    error));
+    EXPECT_TRUE(
+        parseSimCommandLine({"--allow-non-loopback", "--trade", "tcp://0.0.0.0:1"}, wide, error));
 }
 
 // Files in a temp directory that goes away with the object.
 class TempFiles {
-public:
+  public:
     TempFiles() {
         char dir[] = "/tmp/talvo-venue-XXXXXX";
         if (mkdtemp(dir) != nullptr) dir_ = dir;
@@ -141,7 +140,7 @@ public:
         return path;
     }
 
-private:
+  private:
     std::string dir_;
     std::vector<std::string> paths_;
 };
@@ -157,14 +156,15 @@ TEST(SimCommandLine, VenueAndMdOptions) {
     EXPECT_FALSE(defaults.runMd);
 
     TempFiles files;
-    std::string accounts = files.write("accounts", "# desk accounts\n\naccount 42 pa:ss\r\n"
-                                                "account 000000000777 other\n");
+    std::string accounts = files.write("accounts",
+                                       "# desk accounts\n\naccount 42 pa:ss\r\n"
+                                       "account 000000000777 other\n");
     std::string instruments = files.write("instruments", "INE sc2601 0.1\n# more later\n");
     SimOptions o;
-    ASSERT_TRUE(parseSimCommandLine({"--account", "9:x:y", "--config", accounts, "--instruments",
-                                     instruments, "--trading-day", "20261214", "--md",
-                                     "tcp://127.0.0.1:0"},
-                                    o, error))
+    ASSERT_TRUE(
+        parseSimCommandLine({"--account", "9:x:y", "--config", accounts, "--instruments",
+                             instruments, "--trading-day", "20261214", "--md", "tcp://127.0.0.1:0"},
+                            o, error))
         << error;
     ASSERT_EQ(o.trade.accounts.size(), 3u);  // the built-in account is replaced
     EXPECT_EQ(o.trade.accounts[0].id, "000000000009");
@@ -260,14 +260,13 @@ std::string loginLine(const std::string& account, const std::string& password) {
     password.copy(buffer, 40);
     // The version-check answer hands out the default key.
     return "1051|1|579|579|" + account + "|" +
-           TALVOAPI::CEncryptOpt::encrypt("TalvoSimFrontKey", buffer, sizeof buffer) +
-           "|0|||0";
+           TALVOAPI::CEncryptOpt::encrypt("TalvoSimFrontKey", buffer, sizeof buffer) + "|0|||0";
 }
 
 TEST(FrontSimProgram, ServesAccountsOrdersAndTheMdFront) {
     FILE* out = nullptr;
-    pid_t pid = spawnSim({"--trade", "tcp://127.0.0.1:0", "--md", "tcp://127.0.0.1:0",
-                          "--account", "42:pw", "--trading-day", "20261214"},
+    pid_t pid = spawnSim({"--trade", "tcp://127.0.0.1:0", "--md", "tcp://127.0.0.1:0", "--account",
+                          "42:pw", "--trading-day", "20261214"},
                          &out);
     ASSERT_GT(pid, 0);
     int port = listeningPort(out, "trade");

@@ -20,8 +20,9 @@ struct Cut {
 std::vector<Cut> feedAll(LineReader& reader, const std::vector<std::string>& chunks) {
     std::vector<Cut> out;
     for (const auto& chunk : chunks) {
-        reader.feed(chunk.data(), chunk.size(),
-                    [&](std::string_view line, bool crlf) { out.push_back({std::string(line), crlf}); });
+        reader.feed(chunk.data(), chunk.size(), [&](std::string_view line, bool crlf) {
+            out.push_back({std::string(line), crlf});
+        });
     }
     return out;
 }
@@ -40,7 +41,14 @@ TEST(LineReader, CutsLinesWhereverTheReadsEnd) {
         {"bare LF is reported", {"1000\n"}, {{"1000", false}}},
         {"empty line", {"\r\n1000\r\n"}, {{"", true}, {"1000", true}}},
         {"incomplete tail is kept", {"1000\r\n10"}, {{"1000", true}}},
-        {"NUL bytes stay in the line", {std::string("1\0" "2\r\n", 5)}, {{std::string("1\0" "2", 3), true}}},
+        {"NUL bytes stay in the line",
+         {std::string("1\0"
+                      "2\r\n",
+                      5)},
+         {{std::string("1\0"
+                       "2",
+                       3),
+           true}}},
     };
     for (const auto& c : cases) {
         LineReader reader(64);
@@ -74,9 +82,9 @@ TEST(LineFields, SplitsAtBarsAndReadsNumbers) {
     EXPECT_EQ(f.number(4, 99), -1);
     EXPECT_EQ(f[6], "");
     EXPECT_EQ(f[42], "");
-    EXPECT_EQ(f.number(1, 99), 99);  // not a plain number
-    EXPECT_EQ(f.number(6, 99), 99);  // empty
-    EXPECT_EQ(f.number(42, 99), 99); // missing
+    EXPECT_EQ(f.number(1, 99), 99);   // not a plain number
+    EXPECT_EQ(f.number(6, 99), 99);   // empty
+    EXPECT_EQ(f.number(42, 99), 99);  // missing
 }
 
 TEST(LineFields, CodeOnlyForAPlainDecimalFirstField) {

@@ -3,7 +3,6 @@
 // and the trade front's quote requests (1221, 223) reaching md sessions as 120 through the
 // venue link, in process and in the talvo-front-sim program.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,7 +27,7 @@ using venue_test::VenueClient;
 
 // An md session on a raw connection: checked and, on request, logged in.
 class MdClient {
-public:
+  public:
     explicit MdClient(std::uint16_t port) {
         EXPECT_TRUE(client_.connect(port));
         client_.sendLine("1002|15|1|cpp|-1");
@@ -43,7 +42,7 @@ public:
     std::string next() { return client_.readLine(3s).value_or(""); }
     bool quiet() { return !client_.readLine(200ms); }
 
-private:
+  private:
     testing::LineClient client_;
 };
 
@@ -62,9 +61,9 @@ TEST(MdSubscriptionsTest, EntriesAndWhoWantsWhat) {
         Kind kind;
         const char* exchange;
     };
-    const Case cases[] = {{"*", Kind::Everything, ""},      {"IF1509", Kind::Instrument, "CFFEX"},
-                          {"INE", Kind::Exchange, "INE"},   {"GFEX", Kind::Exchange, "GFEX"},
-                          {"IF1510", Kind::Unknown, ""},    {"", Kind::Unknown, ""}};
+    const Case cases[] = {{"*", Kind::Everything, ""},    {"IF1509", Kind::Instrument, "CFFEX"},
+                          {"INE", Kind::Exchange, "INE"}, {"GFEX", Kind::Exchange, "GFEX"},
+                          {"IF1510", Kind::Unknown, ""},  {"", Kind::Unknown, ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
         EXPECT_EQ(subs.classify(c.entry).kind, c.kind);
@@ -86,7 +85,7 @@ TEST(MdSubscriptionsTest, EntriesAndWhoWantsWhat) {
 }
 
 class MdFrontSubscriptionTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         front_ = std::make_unique<MdFront>(listed());
         ASSERT_EQ(front_->start(), 0) << front_->lastError();
@@ -144,7 +143,7 @@ TEST_F(MdFrontSubscriptionTest, PublishesOnlyWhatEachSessionSubscribed) {
 }
 
 class LinkedFrontsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         TradeFrontConfig tradeConfig;
         tradeConfig.accounts = {{"000000000123", "secret"}};

@@ -22,13 +22,13 @@ using namespace std::chrono_literals;
 using testing::LineClient;
 using testing::ReadResult;
 
-constexpr auto kWait = 3s;       // for things that must happen
-constexpr auto kQuiet = 300ms;   // for things that must not happen
+constexpr auto kWait = 3s;      // for things that must happen
+constexpr auto kQuiet = 300ms;  // for things that must not happen
 
 const char* kHello = "1002|15.15.4|1|cpp|-1|0";
 
 class TradeFrontTest : public ::testing::Test {
-protected:
+  protected:
     void startFront(TradeFrontConfig config = {}) {
         front_ = std::make_unique<TradeFront>(config);
         ASSERT_EQ(front_->start(), 0) << front_->lastError();
@@ -360,9 +360,8 @@ TEST_F(TradeFrontTest, ReceivedLogWaitsFromAMarkAndFeedsTheObserver) {
 TEST_F(TradeFrontTest, TestHandlersReplaceAndRestoreBuiltInOnes) {
     startFront();
     auto client = connect();
-    front_->setHandler(1000, [](FrontSession& s, const LineFields& f) {
-        s.sendLine("1000|custom|" + f.text(1));
-    });
+    front_->setHandler(
+        1000, [](FrontSession& s, const LineFields& f) { s.sendLine("1000|custom|" + f.text(1)); });
     ASSERT_TRUE(client->sendLine("1000|x"));
     EXPECT_EQ(client->readLine(kWait), "1000|custom|x");
 

@@ -68,11 +68,15 @@ TEST_F(VenueTest, RefusedOrdersGetAnErrorLine) {
         {"zero quantity", order(2, "IF2612", 3500.0, 0, 1), -124, "Invalid order amount"},
         {"negative quantity", order(3, "IF2612", 3500.0, -2, 2), -124, "Invalid order amount"},
         {"zero price", order(4, "IF2612", 0.0, 1, 1), -4, "insertPrice is invalid price value"},
-        {"negative price", order(5, "cu2601", -10.0, 1, 1), -4, "insertPrice is invalid price value"},
-        {"off the 0.2 tick", order(6, "IF2612", 3500.1, 1, 1), -4, "insertPrice is invalid price value"},
-        {"off the 10 tick", order(7, "cu2601", 71005.0, 1, 2), -4, "insertPrice is invalid price value"},
+        {"negative price", order(5, "cu2601", -10.0, 1, 1), -4,
+         "insertPrice is invalid price value"},
+        {"off the 0.2 tick", order(6, "IF2612", 3500.1, 1, 1), -4,
+         "insertPrice is invalid price value"},
+        {"off the 10 tick", order(7, "cu2601", 71005.0, 1, 2), -4,
+         "insertPrice is invalid price value"},
         {"side 3", order(8, "m2605", 3000.0, 1, 3), -85, "Invalid buy-sell flag"},
-        {"local number used", order(9, "SR605", 6000.0, 1, 1), -80, "The local order ID already used"},
+        {"local number used", order(9, "SR605", 6000.0, 1, 1), -80,
+         "The local order ID already used"},
     };
     auto c = trader();
     c->insert(order(9, "SR605", 6000.0, 1, 1));  // takes local number 9
@@ -231,8 +235,7 @@ TEST_F(VenueTest, CancelWorkingFinishedAndUnknownOrders) {
         {"again, by exchange number", "1022|000000000123|0|0|cu2601|57|0|SHFE|1", 1,
          "order already cancelled"},
         {"never given out", "1022|000000000123|999|0|cu2601|58|0|SHFE|", 999, "unknown order"},
-        {"local number of no order", "1022|000000000123|0|8|cu2601|59|0|SHFE|", 0,
-         "unknown order"},
+        {"local number of no order", "1022|000000000123|0|8|cu2601|59|0|SHFE|", 0, "unknown order"},
     };
     for (const Case& k : cases) {
         c->send(k.line);

@@ -12,7 +12,7 @@
 namespace talvo::test {
 
 class OrdersFixture : public TraderFixture {
-protected:
+  protected:
     // The front's answers are injected by each test: the simulator's own order
     // handling stays out of the way (its requests go unanswered).
     void SetUp() override {
@@ -38,7 +38,8 @@ protected:
     }
     // Waits until the callback list returned by `get` holds more than `before` items.
     template <class Get>
-    bool waitForMore(Get get, size_t before, std::chrono::milliseconds timeout = std::chrono::seconds(3)) {
+    bool waitForMore(Get get, size_t before,
+                     std::chrono::milliseconds timeout = std::chrono::seconds(3)) {
         auto end = std::chrono::steady_clock::now() + timeout;
         while (std::chrono::steady_clock::now() < end) {
             if (get().size() > before) return true;

@@ -17,7 +17,7 @@
 namespace talvo::test {
 
 class RecordingSpi : public TALVOZEPHRAAPI::TALVOTraderSpi {
-public:
+  public:
     using Clock = std::chrono::steady_clock;
 
     void OnFrontConnected() override { add("OnFrontConnected"); }
@@ -28,8 +28,9 @@ public:
     void OnRspUserLogin(TALVOUserLoginInfoRtnField* r, TALVOErrorRtnField* e) override {
         char buf[512];
         std::snprintf(buf, sizeof buf,
-                      "OnRspUserLogin req=%ld acc=%s result=%d session=%ld localID=%ld ext=%s ", r->lRequestID,
-                      r->accountID, r->loginResult, r->sessionID, r->initLocalOrderID, r->loginExtInfo);
+                      "OnRspUserLogin req=%ld acc=%s result=%d session=%ld localID=%ld ext=%s ",
+                      r->lRequestID, r->accountID, r->loginResult, r->sessionID,
+                      r->initLocalOrderID, r->loginExtInfo);
         add(buf + error(e));
     }
     void OnRspUserLogout(TALVOUserLogoutInfoRtnField* r, TALVOErrorRtnField* e) override {
@@ -52,15 +53,17 @@ public:
         std::optional<TALVOErrorRtnField> err;
     };
     void OnRspInsertOrder(TALVOOrderRspDataRtnField* r, TALVOErrorRtnField* e) override {
-        keep(insertAnswers_, OrderAnswer{*r, copyOf(e)}, "OnRspInsertOrder " + orderRsp(r) + error(e));
+        keep(insertAnswers_, OrderAnswer{*r, copyOf(e)},
+             "OnRspInsertOrder " + orderRsp(r) + error(e));
     }
     void OnRspCancelOrder(TALVOOrderRspDataRtnField* r, TALVOErrorRtnField* e) override {
-        keep(cancelAnswers_, OrderAnswer{*r, copyOf(e)}, "OnRspCancelOrder " + orderRsp(r) + error(e));
+        keep(cancelAnswers_, OrderAnswer{*r, copyOf(e)},
+             "OnRspCancelOrder " + orderRsp(r) + error(e));
     }
     void OnRspCancelAllOrder(TALVOCancelAllOrderRspField* r, TALVOErrorRtnField* e) override {
         char buf[128];
-        std::snprintf(buf, sizeof buf, "OnRspCancelAllOrder req=%ld acc=%s reserved=%d ", r->lRequestID,
-                      r->accountID, r->reservedShort1);
+        std::snprintf(buf, sizeof buf, "OnRspCancelAllOrder req=%ld acc=%s reserved=%d ",
+                      r->lRequestID, r->accountID, r->reservedShort1);
         keep(cancelAllAnswers_, CancelAllAnswer{*r, copyOf(e)}, buf + error(e));
     }
     void OnRtnOrder(TALVOOrderRtnField* r) override {
@@ -81,13 +84,18 @@ public:
     std::vector<CancelAllAnswer> cancelAllAnswers() const { return copy(cancelAllAnswers_); }
     std::vector<TALVOOrderRtnField> orderReturns() const { return copy(orderReturns_); }
     std::vector<TALVOMatchRtnField> matchReturns() const { return copy(matchReturns_); }
-    std::vector<TALVOOrderCanceledRtnField> canceledReturns() const { return copy(canceledReturns_); }
-    std::vector<TALVOErrCancelOrderRtnField> errCancelReturns() const { return copy(errCancelReturns_); }
+    std::vector<TALVOOrderCanceledRtnField> canceledReturns() const {
+        return copy(canceledReturns_);
+    }
+    std::vector<TALVOErrCancelOrderRtnField> errCancelReturns() const {
+        return copy(errCancelReturns_);
+    }
 
     static std::string orderRsp(const TALVOOrderRspDataRtnField* r) {
         char buf[256];
-        std::snprintf(buf, sizeof buf, "req=%ld local=%ld zph=%ld session=%ld acc=%s inst=%s ", r->lRequestID,
-                      r->localOrderID, r->zphOrderID, r->sessionID, r->accountID, r->instrumentID);
+        std::snprintf(buf, sizeof buf, "req=%ld local=%ld zph=%ld session=%ld acc=%s inst=%s ",
+                      r->lRequestID, r->localOrderID, r->zphOrderID, r->sessionID, r->accountID,
+                      r->instrumentID);
         return buf;
     }
     static std::optional<TALVOErrorRtnField> copyOf(const TALVOErrorRtnField* e) {
@@ -97,7 +105,8 @@ public:
     static std::string error(const TALVOErrorRtnField* e) {
         if (e == nullptr) return "err=null";
         char buf[400];
-        std::snprintf(buf, sizeof buf, "err=%d req=%ld session=%ld acc=%s local=%ld zph=%ld msg=%s inst=%s",
+        std::snprintf(buf, sizeof buf,
+                      "err=%d req=%ld session=%ld acc=%s local=%ld zph=%ld msg=%s inst=%s",
                       e->nErrorID, e->requestID, e->sessionID, e->accountID, e->localOrderID,
                       e->zphOrderID, e->errorMsg, e->instrumentID);
         return buf;
@@ -140,7 +149,7 @@ public:
         return threads_;
     }
 
-private:
+  private:
     // Stores the record before the text line, so whoever waited for the line sees it.
     template <class T>
     void keep(std::vector<T>& list, T item, std::string line) {

@@ -14,7 +14,7 @@
 namespace talvo::test {
 
 class TraderFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         front_ = std::make_unique<talvo::sim::TradeFront>(frontConfig());
         ASSERT_EQ(front_->start(), 0) << front_->lastError();

@@ -68,15 +68,17 @@ TEST_P(VersionRefusalTest, RefusedCheckRaisesOnRtnErrorMsgAndInitFails) {
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, VersionRefusalTest,
-    ::testing::Values(
-        RefusalCase{VersionCheckReply::NotTradeFront,
-                    "err=-16 req=0 session=0 acc= local=0 zph=0 msg=Try to connect to md front using trade api"},
-        RefusalCase{VersionCheckReply::ApiTooOld,
-                    "err=-14 req=0 session=0 acc= local=0 zph=0 msg=The API version is too low, please upgrade v15"},
-        RefusalCase{VersionCheckReply::FrontTooOld, "err=-15 "}));
+    ::testing::Values(RefusalCase{VersionCheckReply::NotTradeFront,
+                                  "err=-16 req=0 session=0 acc= local=0 zph=0 msg=Try to connect "
+                                  "to md front using trade api"},
+                      RefusalCase{VersionCheckReply::ApiTooOld,
+                                  "err=-14 req=0 session=0 acc= local=0 zph=0 msg=The API version "
+                                  "is too low, please upgrade v15"},
+                      RefusalCase{VersionCheckReply::FrontTooOld, "err=-15 "}));
 
 TEST_F(ConnectionTest, FrontVersionWithoutMajorIsTooOld) {
-    front_->updateConfig([](talvo::sim::TradeFrontConfig& c) { c.versionAnswer.frontVersion = ".5"; });
+    front_->updateConfig(
+        [](talvo::sim::TradeFrontConfig& c) { c.versionAnswer.frontVersion = ".5"; });
     EXPECT_EQ(init(url()), -1);
     EXPECT_TRUE(spi_.waitFor("OnRtnErrorMsg err=-15"));
     EXPECT_EQ(api_->Session()->frontMajor.load(), 0);
@@ -150,7 +152,8 @@ TEST_F(ConnectionTest, ReleaseSendsSessionEndAndRaisesNothingMore) {
 TEST_F(ConnectionTest, EveryCallbackRunsOnOneThread) {
     connect();
     auto id = *front_->newestSession();
-    for (int i = 0; i < 20; ++i) front_->sendLine(id, "1028|" + std::to_string(i) + "|0|a|-1|0|0|m|i|err");
+    for (int i = 0; i < 20; ++i)
+        front_->sendLine(id, "1028|" + std::to_string(i) + "|0|a|-1|0|0|m|i|err");
     ASSERT_TRUE(spi_.waitFor("OnRtnErrorMsg err=-1 req=19"));
     auto threads = spi_.threads();
     for (auto t : threads) EXPECT_EQ(t, threads.front());

@@ -10,10 +10,10 @@ using namespace std::chrono_literals;
 namespace {
 
 class QuoteSpi : public talvo::test::RecordingSpi {
-public:
+  public:
     void OnRspForQuote(TALVOForQuoteRspField* r, TALVOErrorRtnField* e) override {
-        add("OnRspForQuote req=" + std::to_string(r->lRequestID) + " r1=" + std::to_string(r->reservedLong1) +
-            " acc=" + r->accountID + " " + error(e));
+        add("OnRspForQuote req=" + std::to_string(r->lRequestID) +
+            " r1=" + std::to_string(r->reservedLong1) + " acc=" + r->accountID + " " + error(e));
     }
     void OnRtnForQuote(TALVOForQuoteRtnField* r) override {
         add(std::string("OnRtnForQuote ") + std::to_string(r->reservedLong1) + " " +
@@ -21,17 +21,18 @@ public:
             r->reservedText1 + " " + std::to_string(r->reservedShort1));
     }
     void OnRtnForQuoteRsp(TALVOQuoteSubscribeRtnField* r) override {
-        add(std::string("OnRtnForQuoteRsp ") + r->quoteID + " " + r->exchangeID + " " + r->instrumentID + " " +
-            std::to_string(r->source) + " " + r->quoteTime);
+        add(std::string("OnRtnForQuoteRsp ") + r->quoteID + " " + r->exchangeID + " " +
+            r->instrumentID + " " + std::to_string(r->source) + " " + r->quoteTime);
     }
 };
 
 class ForQuoteTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(front_.start(), 0);
         front_.setHandler(1221, {});  // the test plays the front's answers itself
-        api_ = static_cast<CTALVOTraderApiEx*>(TALVOZEPHRAAPI::TALVOTraderApi::CreateTALVOTraderApi(nullptr));
+        api_ = static_cast<CTALVOTraderApiEx*>(
+            TALVOZEPHRAAPI::TALVOTraderApi::CreateTALVOTraderApi(nullptr));
         std::string url = front_.url();
         ASSERT_EQ(api_->Init(url.data(), &spi_), 0);
         ASSERT_TRUE(spi_.waitFor("OnFrontConnected"));
@@ -49,7 +50,8 @@ protected:
         std::memset(&f, 0, sizeof f);
         f.lRequestID = 8;
         std::snprintf(f.accountID, sizeof f.accountID, "%s", account);
-        std::memcpy(f.instrumentID, instrument, std::min(std::strlen(instrument), sizeof f.instrumentID));
+        std::memcpy(f.instrumentID, instrument,
+                    std::min(std::strlen(instrument), sizeof f.instrumentID));
         return f;
     }
 
@@ -63,8 +65,10 @@ TEST_F(ForQuoteTest, NotLoggedInIsReportedBeforeTheEmptyInstrument) {
     EXPECT_EQ(api_->ReqForQuote(&r), -31);
     auto e = spi_.waitFor("OnRspForQuote");
     ASSERT_TRUE(e);
-    EXPECT_EQ(*e, "OnRspForQuote req=0 r1=0 acc= err=-31 req=8 session=-1 acc=000000000123 local=-1 zph=-1 "
-                  "msg=Not login inst=");
+    EXPECT_EQ(
+        *e,
+        "OnRspForQuote req=0 r1=0 acc= err=-31 req=8 session=-1 acc=000000000123 local=-1 zph=-1 "
+        "msg=Not login inst=");
 }
 
 TEST_F(ForQuoteTest, LocalRefusalsAfterLogin) {
@@ -75,8 +79,10 @@ TEST_F(ForQuoteTest, LocalRefusalsAfterLogin) {
         int result;
         const char* callback;  // empty: no callback expected
     } cases[] = {
-        {"123", "", -38, "err=-38 req=8 session=7 acc=000000000123 local=-1 zph=-1 msg=Invalid contract inst="},
-        {"123", "IF|2612", -3, "err=-3 req=8 session=7 acc=000000000123 local=-1 zph=-1 msg=instrumentID contains"},
+        {"123", "", -38,
+         "err=-38 req=8 session=7 acc=000000000123 local=-1 zph=-1 msg=Invalid contract inst="},
+        {"123", "IF|2612", -3,
+         "err=-3 req=8 session=7 acc=000000000123 local=-1 zph=-1 msg=instrumentID contains"},
         {"1234567890123", "IF2612", -2, "err=-2 req=8"},
         {"123", std::string(64, 'X'), -2, ""},
     };
@@ -117,9 +123,11 @@ TEST_F(ForQuoteTest, RequestLineAndAnswers) {
     };
     EXPECT_EQ(find("OnRspForQuote req=8"), "OnRspForQuote req=8 r1=5 acc=000000000123 err=null");
     EXPECT_EQ(find("OnRtnForQuote "), "OnRtnForQuote 1 2 IO2612-C-4000 CFFEX t 3");
-    EXPECT_EQ(find("OnRtnForQuoteRsp"), "OnRtnForQuoteRsp " + std::string(32, 'Q') + " CFFEX IO2612-C-4000 2 09:30:01");
+    EXPECT_EQ(find("OnRtnForQuoteRsp"),
+              "OnRtnForQuoteRsp " + std::string(32, 'Q') + " CFFEX IO2612-C-4000 2 09:30:01");
     EXPECT_EQ(find("OnRspForQuote req=0"),
-              "OnRspForQuote req=0 r1=0 acc= err=-9 req=9 session=0 acc=000000000123 local=-1 zph=-1 msg=bad inst=IO");
+              "OnRspForQuote req=0 r1=0 acc= err=-9 req=9 session=0 acc=000000000123 local=-1 "
+              "zph=-1 msg=bad inst=IO");
 }
 
 }  // namespace

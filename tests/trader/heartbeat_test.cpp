@@ -11,7 +11,7 @@ using talvo::test::TraderFixture;
 namespace {
 
 class HeartbeatTest : public TraderFixture {
-protected:
+  protected:
     void shortenWaits() {
         api_->Session()->monitorNormalWait = 150000;
         api_->Session()->monitorShortWait = 100000;
@@ -30,7 +30,7 @@ TEST_F(HeartbeatTest, SilentFrontGetsAHeartbeatAtTheThirdTimeout) {
 }
 
 class BeatingFrontTest : public HeartbeatTest {
-protected:
+  protected:
     talvo::sim::TradeFrontConfig frontConfig() override {
         talvo::sim::TradeFrontConfig c;
         c.frontHeartbeat = 50ms;

@@ -19,8 +19,9 @@ const int kCodes[] = {25,   26,   27,   29,   120,  121,  122,  123,  124,  131,
                       1138, 1221, 1222, 1329, 1342, 1350, 1351, 1352, 1353};
 
 std::string junkField(std::mt19937& rng) {
-    static const char* samples[] = {"", "-", "-0", "99999999999999999999999", "1e308", "nan", "err",
-                                    "\xff\xfe", "abc", "-2147483649", "0x10"};
+    static const char* samples[] = {"",      "-",           "-0",  "99999999999999999999999",
+                                    "1e308", "nan",         "err", "\xff\xfe",
+                                    "abc",   "-2147483649", "0x10"};
     std::uniform_int_distribution<int> pick(0, 11);
     int i = pick(rng);
     if (i < 11) return samples[i];
@@ -50,7 +51,8 @@ TEST_F(HostileFrontTest, JunkNeverCrashesAndTheNextLineStillArrives) {
     front_->send(id, bytes);
     front_->send(id, std::string("\r\n") + std::string(10000, '7') + "\r\n");
     // A stray NUL must not swallow the line after it in the same write.
-    front_->send(id, std::string("1028|1|\0|x|err\r\n", 16) + "1028|424242|0|acc|-9|0|0|still here||err\r\n");
+    front_->send(id, std::string("1028|1|\0|x|err\r\n", 16) +
+                         "1028|424242|0|acc|-9|0|0|still here||err\r\n");
     EXPECT_TRUE(spi_.waitFor("OnRtnErrorMsg err=-9 req=424242", 5s));
 }
 

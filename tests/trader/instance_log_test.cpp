@@ -20,7 +20,7 @@ std::string readFile(const std::filesystem::path& p) {
 }
 
 class InstanceLogTest : public TraderFixture {
-protected:
+  protected:
     void SetUp() override {
         TraderFixture::SetUp();
         path_ = std::filesystem::temp_directory_path() /
@@ -74,10 +74,12 @@ TEST_F(InstanceLogTest, DumpsOfAnswersAndTheirErrorsReachTheLog) {
     EXPECT_NE(text.find("##### TALVOErrorRtnField begin #####\r\nRspUserLoginrequestID=[5]\r\n"),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("RtnErrorMsgrequestID=[3]\r\nsessionID=[77]\r\naccountID=[acc]\r\nnErrorID=[-9]\r\n"
-                        "zphOrderID=[2]\r\nlocalOrderID=[1]\r\nerrorMsg=[bad]\r\ninstrumentID=[IF1509]\r\n"
-                        "##### TALVOErrorRtnField end   #####\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find(
+            "RtnErrorMsgrequestID=[3]\r\nsessionID=[77]\r\naccountID=[acc]\r\nnErrorID=[-9]\r\n"
+            "zphOrderID=[2]\r\nlocalOrderID=[1]\r\nerrorMsg=[bad]\r\ninstrumentID=[IF1509]\r\n"
+            "##### TALVOErrorRtnField end   #####\r\n"),
+        std::string::npos);
     EXPECT_NE(text.find("================TraderApi Log End==================="), std::string::npos);
 }
 
@@ -87,8 +89,9 @@ TEST_F(InstanceLogTest, DisconnectionDump) {
     front_->sendLine(*front_->newestSession(), "1008|4097");
     ASSERT_TRUE(spi_.waitFor("OnFrontDisconnected 4097"));
     release();
-    EXPECT_NE(readFile(path_).find("\r\n##### OnFrontDisconnected \r\nnReason=[4097]\r\n #####\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        readFile(path_).find("\r\n##### OnFrontDisconnected \r\nnReason=[4097]\r\n #####\r\n"),
+        std::string::npos);
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ TEST(LineBreakingText, Table) {
     struct Case {
         const char* text;
         bool refused;
-    } cases[] = {{"IF2612", false}, {"", false},       {"a|b", true},
-                 {"a\rb", true},    {"a\nb", true},    {"x\r\n1022|1|2", true}};
+    } cases[] = {{"IF2612", false}, {"", false},    {"a|b", true},
+                 {"a\rb", true},    {"a\nb", true}, {"x\r\n1022|1|2", true}};
     for (const auto& c : cases) EXPECT_EQ(TALVOAPI::HasBar(c.text), c.refused) << c.text;
 }
 
@@ -39,7 +39,8 @@ TEST_F(LineInjectionTest, OrderWithLineBreakInItsCategoryIsRefusedAndNothingIsSe
     auto e = spi_.waitFor("OnRspInsertOrder");
     ASSERT_TRUE(e);
     EXPECT_NE(e->find("msg=customCategory contains invalid charactor"), std::string::npos) << *e;
-    EXPECT_FALSE(front_->received().waitFor([](const talvo::sim::ReceivedLine&) { return true; }, 200ms, mark));
+    EXPECT_FALSE(front_->received().waitFor([](const talvo::sim::ReceivedLine&) { return true; },
+                                            200ms, mark));
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace {
 using namespace TALVOAPI;
 
 class LocalErrorsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         session_.spi = &spi_;
         session_.sessionID = 77;
@@ -35,11 +35,14 @@ protected:
 
 TEST_F(LocalErrorsTest, GeneratedLinesHaveTheirLayouts) {
     EXPECT_EQ(DoErrorRsp(session_, 1031, 5, 9, "instrumentID", "000000000123", "IF|1"), 1);
-    EXPECT_EQ(popLine(), "1031|9|77|000000000123|-3|5|-00000001|instrumentID contains invalid charactor|IF|1|err\r\n");
+    EXPECT_EQ(popLine(),
+              "1031|9|77|000000000123|-3|5|-00000001|instrumentID contains invalid "
+              "charactor|IF|1|err\r\n");
     EXPECT_EQ(DoErrorRsp(session_, 1031, 5, 9, "accountID", "12|4", ""), 1);
     EXPECT_EQ(popLine(), "1031|9|77||-3|5|-00000001|accountID contains invalid charactor||err\r\n");
     EXPECT_EQ(DoErrorRsp2(session_, 1023, 5, 9, "insertPrice", "000000000123", "IF2612"), 1);
-    EXPECT_EQ(popLine(), "1023|9|77|000000000123|-4|5|-1|insertPrice is invalid price value|IF2612|err\r\n");
+    EXPECT_EQ(popLine(),
+              "1023|9|77|000000000123|-4|5|-1|insertPrice is invalid price value|IF2612|err\r\n");
     EXPECT_EQ(DoErrorRspYQ(session_, 0, 2, 9, "bankID", "000000000123", -3), 1);
     EXPECT_EQ(popLine(), "1063|9|77|000000000123|2|-3|bankID contains invalid charactor|err\r\n");
     EXPECT_FALSE(IsLogined(session_, "000000000123", 9, 5, 6, "IF2612", 1030));
@@ -70,7 +73,8 @@ TEST_F(LocalErrorsTest, AccountNormalisation) {
         {"", 1, "000000000000", "<none>"},
         {"123456789012", 1, "123456789012", "<none>"},
         {"1234567890123", 0, "1234567890123",
-         "1023|4|77|1234567890123|-2|-1|-00000001|The length of the account ID is longer than 12, please input "
+         "1023|4|77|1234567890123|-2|-1|-00000001|The length of the account ID is longer than 12, "
+         "please input "
          "again||err\r\n"},
     };
     for (const auto& c : cases) {
@@ -83,7 +87,8 @@ TEST_F(LocalErrorsTest, AccountNormalisation) {
     // Twenty characters with a '|' at position 5: the echoed account is blanked.
     char account[32] = "1234|678901234567890";
     EXPECT_EQ(AccountDisposs2(session_, account, 13, 4, 1051), 0);
-    EXPECT_EQ(popLine(), "1051|4||-2|The length of the account ID is longer than 12, please input again\r\n");
+    EXPECT_EQ(popLine(),
+              "1051|4||-2|The length of the account ID is longer than 12, please input again\r\n");
 }
 
 TEST_F(LocalErrorsTest, ErrorLineDecoderTable) {
@@ -94,7 +99,8 @@ TEST_F(LocalErrorsTest, ErrorLineDecoderTable) {
     } cases[] = {
         {"1031|9|77|acc|-31|5|-00000001|Not login|IF2612|err", true,
          "err=-31 req=9 session=77 acc=acc local=5 zph=-1 msg=Not login inst=IF2612"},
-        {"1028|9|77|acc|-9|5|6|msg|err", true, "err=-9 req=9 session=77 acc=acc local=5 zph=6 msg=msg inst="},
+        {"1028|9|77|acc|-9|5|6|msg|err", true,
+         "err=-9 req=9 session=77 acc=acc local=5 zph=6 msg=msg inst="},
         {"1028|9|77|acc|-9|5|6|msg|x", false, ""},
         {"1028", false, ""},
         {"err", false, ""},
@@ -104,7 +110,8 @@ TEST_F(LocalErrorsTest, ErrorLineDecoderTable) {
         TALVOErrorRtnField e;
         std::memset(&e, 0, sizeof e);
         std::string line = c.line;
-        EXPECT_EQ(CErrMsgRsp::SpiFromFront(&e, line.c_str(), static_cast<int>(line.size()), 15), c.isError)
+        EXPECT_EQ(CErrMsgRsp::SpiFromFront(&e, line.c_str(), static_cast<int>(line.size()), 15),
+                  c.isError)
             << c.line;
         if (c.isError) {
             EXPECT_EQ(talvo::test::RecordingSpi::error(&e), std::string("") + c.expected) << c.line;

@@ -42,7 +42,7 @@ std::vector<std::string> split(const std::string& s) {
 }
 
 class LoginTest : public TraderFixture {
-protected:
+  protected:
     void sendFront(const std::string& line) { front_->sendLine(*front_->newestSession(), line); }
 };
 
@@ -91,7 +91,7 @@ TEST_F(LoginTest, ResumeTypeChoosesTheTopicId) {
 }
 
 class FlowLoginTest : public LoginTest {
-protected:
+  protected:
     const char* flowPath() override {
         dir_ = std::filesystem::temp_directory_path() /
                ("talvo_flow_" + std::to_string(::getpid()) + "_" +
@@ -143,20 +143,24 @@ INSTANTIATE_TEST_SUITE_P(
     Accounts, LoginRefusalTest,
     ::testing::Values(
         // 13 characters: LONG_ACCNTID, its 66-character text cut to 63.
-        LocalRefusal{"1234567890123", -2,
-                     "req=9 acc=123456789012 result=1 session=-1 localID=0 ext= err=-2 req=9 session=0 "
-                     "acc=123456789012 local=0 zph=0 msg=The length of the account ID is longer than 12, "
-                     "please input ag inst="},
+        LocalRefusal{
+            "1234567890123", -2,
+            "req=9 acc=123456789012 result=1 session=-1 localID=0 ext= err=-2 req=9 session=0 "
+            "acc=123456789012 local=0 zph=0 msg=The length of the account ID is longer than 12, "
+            "please input ag inst="},
         // A '|' in a padded account: INVAL_FEILD with the account left out.
-        LocalRefusal{"12|4", -3, "acc= result=1 session=-1 localID=0 ext= err=-3 req=9 session=0 acc= local=0 "
-                                 "zph=0 msg=accountID contains invalid charactor"}));
+        LocalRefusal{"12|4", -3,
+                     "acc= result=1 session=-1 localID=0 ext= err=-3 req=9 session=0 acc= local=0 "
+                     "zph=0 msg=accountID contains invalid charactor"}));
 
 TEST_F(LoginTest, AcceptedAnswerCountsLoginAndStoresSession) {
     connect();
     sendFront("1051|5|000000000123|0|1000|88|d1|s1|c1|z1|i1|ext");
     auto e = spi_.waitFor("OnRspUserLogin");
     ASSERT_TRUE(e);
-    EXPECT_EQ(*e, "OnRspUserLogin req=5 acc=000000000123 result=0 session=88 localID=1000 ext=ext err=null");
+    EXPECT_EQ(
+        *e,
+        "OnRspUserLogin req=5 acc=000000000123 result=0 session=88 localID=1000 ext=ext err=null");
     EXPECT_EQ(api_->Session()->loginCount.load(), 1);
     EXPECT_EQ(api_->Session()->sessionID.load(), 88);
 }
@@ -242,7 +246,8 @@ TEST_F(LoginTest, ChineseTextsFollowTheLanguageSelector) {
     auto e = spi_.waitFor("OnRspUserLogout");
     ASSERT_TRUE(e);
     // "未登录或已登出" in GBK.
-    EXPECT_NE(e->find("\xCE\xB4\xB5\xC7\xC2\xBC\xBB\xF2\xD2\xD1\xB5\xC7\xB3\xF6"), std::string::npos);
+    EXPECT_NE(e->find("\xCE\xB4\xB5\xC7\xC2\xBC\xBB\xF2\xD2\xD1\xB5\xC7\xB3\xF6"),
+              std::string::npos);
 }
 
 }  // namespace

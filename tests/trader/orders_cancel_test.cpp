@@ -38,7 +38,8 @@ TEST_F(CancelOrderTest, UnterminatedExchangeTextsAreCutToTheirWidth) {
     std::memset(cancel.OrderSysID, 'S', 64);
     auto mark = front_->received().mark();
     EXPECT_EQ(api_->ReqCancelOrder(&cancel), 0);
-    EXPECT_EQ(sentAfter(mark, 1022), "1022|000000012345|0|3|IF1601|77|5|ABCDEFG|" + std::string(63, 'S'));
+    EXPECT_EQ(sentAfter(mark, 1022),
+              "1022|000000012345|0|3|IF1601|77|5|ABCDEFG|" + std::string(63, 'S'));
 }
 
 struct CancelCheck {
@@ -92,26 +93,33 @@ TEST_P(CancelCheckTest, RefusedLocallyWithCodeAndAnswer) {
 INSTANTIATE_TEST_SUITE_P(
     Checks, CancelCheckTest,
     ::testing::Values(
-        CancelCheck{"AccountOf13", [](TALVOCancelOrderField& c) { std::memcpy(c.accountID, "1234567890123", 13); },
+        CancelCheck{"AccountOf13",
+                    [](TALVOCancelOrderField& c) { std::memcpy(c.accountID, "1234567890123", 13); },
                     -2, true, 77, "123456789012",
                     "The length of the account ID is longer than 12, please input again", -1, ""},
-        CancelCheck{"InstrumentOf64", [](TALVOCancelOrderField& c) { std::memset(c.instrumentID, 'i', 64); }, -2,
+        CancelCheck{"InstrumentOf64",
+                    [](TALVOCancelOrderField& c) { std::memset(c.instrumentID, 'i', 64); }, -2,
                     false, 0, "", "", 0, ""},
-        CancelCheck{"BarInAccount", [](TALVOCancelOrderField& c) { std::strcpy(c.accountID, "12|3"); }, -3, true,
+        CancelCheck{"BarInAccount",
+                    [](TALVOCancelOrderField& c) { std::strcpy(c.accountID, "12|3"); }, -3, true,
                     77, "", "accountID contains invalid charactor", -1, ""},
-        CancelCheck{"BarInInstrument", [](TALVOCancelOrderField& c) { std::strcpy(c.instrumentID, "IF|1"); }, -3,
-                    true, 77, "000000012345", "instrumentID contains invalid charactor", -1, ""},
-        CancelCheck{"BarInExchange", [](TALVOCancelOrderField& c) { std::strcpy(c.exchangeID, "CF|X"); }, -3, true,
+        CancelCheck{"BarInInstrument",
+                    [](TALVOCancelOrderField& c) { std::strcpy(c.instrumentID, "IF|1"); }, -3, true,
+                    77, "000000012345", "instrumentID contains invalid charactor", -1, ""},
+        CancelCheck{"BarInExchange",
+                    [](TALVOCancelOrderField& c) { std::strcpy(c.exchangeID, "CF|X"); }, -3, true,
                     77, "000000012345", "exchangeID contains invalid charactor", -1, ""},
-        CancelCheck{"BarInOrderSysID", [](TALVOCancelOrderField& c) { std::strcpy(c.OrderSysID, "S|1"); }, -3,
-                    true, 77, "000000012345", "OrderSysID contains invalid charactor", -1, ""},
+        CancelCheck{"BarInOrderSysID",
+                    [](TALVOCancelOrderField& c) { std::strcpy(c.OrderSysID, "S|1"); }, -3, true,
+                    77, "000000012345", "OrderSysID contains invalid charactor", -1, ""},
         CancelCheck{"NoOrderNumber",
                     [](TALVOCancelOrderField& c) {
                         c.localOrderID = 0;
                         c.zphOrderID = -5;
                         c.OrderSysID[0] = '\0';
                     },
-                    -52, true, 77, "000000012345", "Cannot find the order ID for the contract", -5, "IF1601"}),
+                    -52, true, 77, "000000012345", "Cannot find the order ID for the contract", -5,
+                    "IF1601"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CancelOrderTest, NoOrderNumberLineCarriesThePlainCounterNumber) {
@@ -137,9 +145,10 @@ TEST_F(CancelOrderTest, NotLoggedInIsRefusedBeforeTheOrderNumbers) {
     cancel.OrderSysID[0] = '\0';
     cancel.zphOrderID = 12;
     EXPECT_EQ(api_->ReqCancelOrder(&cancel), -31);
-    ASSERT_TRUE(spi_.waitFor("OnRspCancelOrder req=77 local=0 zph=12 session=-1 acc=000000012345 inst=IF1601 "
-                             "err=-31 req=77 session=-1 acc=000000012345 local=0 zph=12 msg=Not login "
-                             "inst=IF1601"));
+    ASSERT_TRUE(spi_.waitFor(
+        "OnRspCancelOrder req=77 local=0 zph=12 session=-1 acc=000000012345 inst=IF1601 "
+        "err=-31 req=77 session=-1 acc=000000012345 local=0 zph=12 msg=Not login "
+        "inst=IF1601"));
 }
 
 // --- cancel-all ---
@@ -164,7 +173,8 @@ struct CancelAllCheck {
     const char* expected;  // the OnRspCancelAllOrder line, or null for none
 };
 
-class CancelAllCheckTest : public OrdersFixture, public ::testing::WithParamInterface<CancelAllCheck> {};
+class CancelAllCheckTest : public OrdersFixture,
+                           public ::testing::WithParamInterface<CancelAllCheck> {};
 
 TEST_P(CancelAllCheckTest, RefusedLocallyWithCodeAndAnswer) {
     const CancelAllCheck& c = GetParam();
@@ -188,29 +198,38 @@ TEST_P(CancelAllCheckTest, RefusedLocallyWithCodeAndAnswer) {
 INSTANTIATE_TEST_SUITE_P(
     Checks, CancelAllCheckTest,
     ::testing::Values(
-        CancelAllCheck{"ExchangeOf8", [](TALVOCancelAllOrderField& c) { std::strcpy(c.exchangeID, "ABCDEFGH"); },
+        CancelAllCheck{"ExchangeOf8",
+                       [](TALVOCancelAllOrderField& c) { std::strcpy(c.exchangeID, "ABCDEFGH"); },
                        true, -2, nullptr},
-        CancelAllCheck{"BarInAccount", [](TALVOCancelAllOrderField& c) { std::strcpy(c.accountID, "1|2"); }, true,
+        CancelAllCheck{"BarInAccount",
+                       [](TALVOCancelAllOrderField& c) { std::strcpy(c.accountID, "1|2"); }, true,
                        -3,
-                       "OnRspCancelAllOrder req=0 acc= reserved=0 err=-3 req=55 session=77 acc= local=-1 zph=-1 "
+                       "OnRspCancelAllOrder req=0 acc= reserved=0 err=-3 req=55 session=77 acc= "
+                       "local=-1 zph=-1 "
                        "msg=accountID contains invalid charactor inst="},
-        CancelAllCheck{"BarInExchange", [](TALVOCancelAllOrderField& c) { std::strcpy(c.exchangeID, "S|F"); }, true,
-                       -3,
-                       "OnRspCancelAllOrder req=0 acc= reserved=0 err=-3 req=55 session=77 acc=000000123456 "
-                       "local=-1 zph=-1 msg=exchangeID contains invalid charactor inst="},
-        CancelAllCheck{"AccountOf13",
-                       [](TALVOCancelAllOrderField& c) { std::memcpy(c.accountID, "1234567890123", 13); }, true,
-                       -2, "OnRspCancelAllOrder req=0 acc= reserved=0 err=-2 req=55 session=77 acc=123456789012 "},
-        CancelAllCheck{"NotLoggedIn", [](TALVOCancelAllOrderField&) {}, false, -31,
-                       "OnRspCancelAllOrder req=0 acc= reserved=0 err=-31 req=55 session=-1 acc=000000123456 "
-                       "local=-1 zph=-1 msg=Not login inst="}),
+        CancelAllCheck{
+            "BarInExchange", [](TALVOCancelAllOrderField& c) { std::strcpy(c.exchangeID, "S|F"); },
+            true, -3,
+            "OnRspCancelAllOrder req=0 acc= reserved=0 err=-3 req=55 session=77 acc=000000123456 "
+            "local=-1 zph=-1 msg=exchangeID contains invalid charactor inst="},
+        CancelAllCheck{
+            "AccountOf13",
+            [](TALVOCancelAllOrderField& c) { std::memcpy(c.accountID, "1234567890123", 13); },
+            true, -2,
+            "OnRspCancelAllOrder req=0 acc= reserved=0 err=-2 req=55 session=77 acc=123456789012 "},
+        CancelAllCheck{
+            "NotLoggedIn", [](TALVOCancelAllOrderField&) {}, false, -31,
+            "OnRspCancelAllOrder req=0 acc= reserved=0 err=-31 req=55 session=-1 acc=000000123456 "
+            "local=-1 zph=-1 msg=Not login inst="}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- the front's 1024 and 1222 answers ---
 
 TEST_F(CancelOrderTest, CancelAnswerFillsEveryMemberButFeeAndMargin) {
     login();
-    inject("1024|3|9001|5|77|CUST|1001|CFFEX|1|2|7|3|3456.78|12.5|22|22|4|5|6|CLI001|000000012345|IF1601");
+    inject(
+        "1024|3|9001|5|77|CUST|1001|CFFEX|1|2|7|3|3456.78|12.5|22|22|4|5|6|CLI001|000000012345|"
+        "IF1601");
     ASSERT_TRUE(waitForMore([&] { return spi_.cancelAnswers(); }, 0));
     auto a = spi_.cancelAnswers().back();
     EXPECT_FALSE(a.err);

@@ -31,7 +31,8 @@ struct EncodingCase {
     const char* expectedLine;
 };
 
-class InsertEncodingTest : public OrdersFixture, public ::testing::WithParamInterface<EncodingCase> {};
+class InsertEncodingTest : public OrdersFixture,
+                           public ::testing::WithParamInterface<EncodingCase> {};
 
 TEST_P(InsertEncodingTest, LineCarriesTheNormalisedValues) {
     login();
@@ -45,20 +46,23 @@ TEST_P(InsertEncodingTest, LineCarriesTheNormalisedValues) {
 INSTANTIATE_TEST_SUITE_P(
     Values, InsertEncodingTest,
     ::testing::Values(
-        EncodingCase{"OneCharacterAccount", [](TALVOInsertOrderField& o) { std::strcpy(o.accountID, "1"); },
+        EncodingCase{"OneCharacterAccount",
+                     [](TALVOInsertOrderField& o) { std::strcpy(o.accountID, "1"); },
                      "1021|000000000001|11|cu1601|3456.7800|22|1|2|3|4|5|6|7|44|CUST|33|8|12.5000"},
         EncodingCase{"TwelveCharacterAccount",
                      [](TALVOInsertOrderField& o) { std::strcpy(o.accountID, "ABCDEFGHIJKL"); },
                      "1021|ABCDEFGHIJKL|11|cu1601|3456.7800|22|1|2|3|4|5|6|7|44|CUST|33|8|12.5000"},
-        EncodingCase{"Defaults",
-                     [](TALVOInsertOrderField& o) {
-                         o.orderProperty = '\0';
-                         o.insertType = 0;
-                         o.buySellType = -1;
-                     },
-                     "1021|000000123456|11|cu1601|3456.7800|22|-1|2|3|1|5|0|7|44|CUST|33|8|12.5000"},
-        EncodingCase{"HighestPrice", [](TALVOInsertOrderField& o) { o.insertPrice = 99999999.99; },
-                     "1021|000000123456|11|cu1601|99999999.9900|22|1|2|3|4|5|6|7|44|CUST|33|8|12.5000"},
+        EncodingCase{
+            "Defaults",
+            [](TALVOInsertOrderField& o) {
+                o.orderProperty = '\0';
+                o.insertType = 0;
+                o.buySellType = -1;
+            },
+            "1021|000000123456|11|cu1601|3456.7800|22|-1|2|3|1|5|0|7|44|CUST|33|8|12.5000"},
+        EncodingCase{
+            "HighestPrice", [](TALVOInsertOrderField& o) { o.insertPrice = 99999999.99; },
+            "1021|000000123456|11|cu1601|99999999.9900|22|1|2|3|4|5|6|7|44|CUST|33|8|12.5000"},
         EncodingCase{"PriceTruncated", [](TALVOInsertOrderField& o) { o.insertPrice = 1.23456789; },
                      "1021|000000123456|11|cu1601|1.2345|22|1|2|3|4|5|6|7|44|CUST|33|8|12.5000"},
         EncodingCase{"TinyPrice", [](TALVOInsertOrderField& o) { o.insertPrice = 0.00005; },
@@ -148,29 +152,36 @@ const std::string kLong32(32, 'c');
 INSTANTIATE_TEST_SUITE_P(
     Checks, InsertCheckTest,
     ::testing::Values(
-        CheckCase{"AccountOf13", [](TALVOInsertOrderField& o) { std::memcpy(o.accountID, "1234567890123", 13); },
+        CheckCase{"AccountOf13",
+                  [](TALVOInsertOrderField& o) { std::memcpy(o.accountID, "1234567890123", 13); },
                   -2, true, "123456789012",
                   "The length of the account ID is longer than 12, please input again", -1, ""},
         CheckCase{"InstrumentOf64",
-                  [](TALVOInsertOrderField& o) { std::memcpy(o.instrumentID, kLong64.data(), 64); }, -2,
-                  false, "", "", 0, ""},
-        CheckCase{"CategoryOf32",
-                  [](TALVOInsertOrderField& o) { std::memcpy(o.customCategory, kLong32.data(), 32); }, -2,
-                  false, "", "", 0, ""},
-        CheckCase{"BarInAccount", [](TALVOInsertOrderField& o) { std::strcpy(o.accountID, "12|34"); }, -3,
-                  true, "", "accountID contains invalid charactor", 11, ""},
-        CheckCase{"BarInInstrument", [](TALVOInsertOrderField& o) { std::strcpy(o.instrumentID, "cu|1601"); },
-                  -3, true, "000000123456", "instrumentID contains invalid charactor", 11, ""},
-        CheckCase{"BarInCategory", [](TALVOInsertOrderField& o) { std::strcpy(o.customCategory, "A|B"); }, -3,
-                  true, "000000123456", "customCategory contains invalid charactor", 11, "cu1601"},
-        CheckCase{"BarAsProperty", [](TALVOInsertOrderField& o) { o.orderProperty = '|'; }, -3, true,
-                  "000000123456", "orderProperty contains invalid charactor", 11, "cu1601"},
-        CheckCase{"PriceAboveLimit", [](TALVOInsertOrderField& o) { o.insertPrice = 100000000.0; }, -4, true,
-                  "000000123456", "insertPrice is invalid price value", 11, "cu1601"},
-        CheckCase{"StopPriceAboveLimit", [](TALVOInsertOrderField& o) { o.profitLossPrice = 1e9; }, -4, true,
-                  "000000123456", "profitLossPrice is invalid price value", 11, "cu1601"},
+                  [](TALVOInsertOrderField& o) { std::memcpy(o.instrumentID, kLong64.data(), 64); },
+                  -2, false, "", "", 0, ""},
+        CheckCase{
+            "CategoryOf32",
+            [](TALVOInsertOrderField& o) { std::memcpy(o.customCategory, kLong32.data(), 32); }, -2,
+            false, "", "", 0, ""},
+        CheckCase{"BarInAccount",
+                  [](TALVOInsertOrderField& o) { std::strcpy(o.accountID, "12|34"); }, -3, true, "",
+                  "accountID contains invalid charactor", 11, ""},
+        CheckCase{"BarInInstrument",
+                  [](TALVOInsertOrderField& o) { std::strcpy(o.instrumentID, "cu|1601"); }, -3,
+                  true, "000000123456", "instrumentID contains invalid charactor", 11, ""},
+        CheckCase{"BarInCategory",
+                  [](TALVOInsertOrderField& o) { std::strcpy(o.customCategory, "A|B"); }, -3, true,
+                  "000000123456", "customCategory contains invalid charactor", 11, "cu1601"},
+        CheckCase{"BarAsProperty", [](TALVOInsertOrderField& o) { o.orderProperty = '|'; }, -3,
+                  true, "000000123456", "orderProperty contains invalid charactor", 11, "cu1601"},
+        CheckCase{"PriceAboveLimit", [](TALVOInsertOrderField& o) { o.insertPrice = 100000000.0; },
+                  -4, true, "000000123456", "insertPrice is invalid price value", 11, "cu1601"},
+        CheckCase{"StopPriceAboveLimit", [](TALVOInsertOrderField& o) { o.profitLossPrice = 1e9; },
+                  -4, true, "000000123456", "profitLossPrice is invalid price value", 11, "cu1601"},
         CheckCase{"NaNPrice",
-                  [](TALVOInsertOrderField& o) { o.insertPrice = std::numeric_limits<double>::quiet_NaN(); },
+                  [](TALVOInsertOrderField& o) {
+                      o.insertPrice = std::numeric_limits<double>::quiet_NaN();
+                  },
                   -4, true, "000000123456", "insertPrice is invalid price value", 11, "cu1601"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -205,9 +216,10 @@ TEST_F(InsertOrderTest, NotLoggedInIsRefusedAfterTheOtherChecks) {
     order = sampleOrder();
     auto mark = front_->received().mark();
     EXPECT_EQ(api_->ReqInsertOrder(&order), -31);
-    ASSERT_TRUE(spi_.waitFor("OnRspInsertOrder req=44 local=11 zph=-1 session=-1 acc=000000123456 inst=cu1601 "
-                             "err=-31 req=44 session=-1 acc=000000123456 local=11 zph=-1 msg=Not login "
-                             "inst=cu1601"));
+    ASSERT_TRUE(spi_.waitFor(
+        "OnRspInsertOrder req=44 local=11 zph=-1 session=-1 acc=000000123456 inst=cu1601 "
+        "err=-31 req=44 session=-1 acc=000000123456 local=11 zph=-1 msg=Not login "
+        "inst=cu1601"));
     EXPECT_FALSE(front_->received().waitForCode(1021, 50ms, mark));
 }
 
@@ -223,7 +235,7 @@ TEST_F(InsertOrderTest, WithoutConnectionNothingIsSent) {
 }
 
 class InsertRateTest : public OrdersFixture {
-protected:
+  protected:
     talvo::sim::TradeFrontConfig frontConfig() override {
         talvo::sim::TradeFrontConfig c;
         c.versionAnswer.orderCountLimit = 2;
@@ -271,7 +283,9 @@ TEST_F(InsertRateTest, OrdersBeyondTheWindowCountAreRefused) {
 
 TEST_F(InsertOrderTest, FullAnswerFillsEveryMember) {
     login();
-    inject("1023|11|9001|3|44|1.5|2000.25|CUST|000000123456|cu1601|77|SHFE|1|2|7|3|3456.78|12.5|5|22|4|5|6|CLI001");
+    inject(
+        "1023|11|9001|3|44|1.5|2000.25|CUST|000000123456|cu1601|77|SHFE|1|2|7|3|3456.78|12.5|5|22|"
+        "4|5|6|CLI001");
     ASSERT_TRUE(waitForMore([&] { return spi_.insertAnswers(); }, 0));
     auto a = spi_.insertAnswers().back();
     EXPECT_FALSE(a.err);

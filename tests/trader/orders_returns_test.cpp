@@ -20,20 +20,24 @@ using talvo::test::OrdersFixture;
 namespace {
 
 const char* const kOrderLine =
-    "25|11|9001|4|77|09:30:01|SYS123|cu1601|SHFE|1|2|7|3|4|3456.78|000000123456|IGN|5|22|Partly traded|888|5|"
+    "25|11|9001|4|77|09:30:01|SYS123|cu1601|SHFE|1|2|7|3|4|3456.78|000000123456|IGN|5|22|Partly "
+    "traded|888|5|"
     "CUST|12.5|6|33|CLI001|9|8|42";
 const char* const kMatchLine =
-    "26|11|M0001|cu1601|1|2|3456.5|22|10|09:30:02|3456.78|9001|1|3|SHFE|2.25|77|7|SYS123|4|000000123456|2|"
+    "26|11|M0001|cu1601|1|2|3456.5|22|10|09:30:02|3456.78|9001|1|3|SHFE|2.25|77|7|SYS123|4|"
+    "000000123456|2|"
     "1500.5|100.25|ADJ|CUST|34565|5|CLI001|-12.75|123456789012|43";
 const char* const kCanceledLine =
-    "27|11|cu1601|1|2|12|9001|3|SHFE|09:31:00|3456.78|77|SYS123|6|7|4|000000123456|IGN17|22|Cancelled|0.5|1.25|"
+    "27|11|cu1601|1|2|12|9001|3|SHFE|09:31:00|3456.78|77|SYS123|6|7|4|000000123456|IGN17|22|"
+    "Cancelled|0.5|1.25|"
     "CUST|33|12.5|CLI001|6|IGN27|44";
 const char* const kErrCancelLine =
-    "29|000000123456|9001|11|cu1601|3456.78|22|1|2|3|4|5|6|7|111|CUST|12.5|IGN|222|3|SHFE|R1|R2|444";
+    "29|000000123456|9001|11|cu1601|3456.78|22|1|2|3|4|5|6|7|111|CUST|12.5|IGN|222|3|SHFE|R1|R2|"
+    "444";
 
 // Returns are recorded in a flow directory of the test's own.
 class OrderReturnTest : public OrdersFixture {
-protected:
+  protected:
     OrderReturnTest() {
         char pattern[] = "/tmp/talvo-orders-XXXXXX";
         dir_ = ::mkdtemp(pattern);
@@ -196,7 +200,9 @@ TEST_F(OrderReturnTest, ErrCancelReturnFillsEveryMember) {
 TEST_F(OrderReturnTest, ShortAndOversizedFields) {
     login();
     // Ends after its 23rd field: one callback, orderProperty preset, no topic.
-    inject("25|11|9001|4|77|09:30:01|SYS123|cu1601|SHFE|1|2|7|3|4|3456.78|000000123456|IGN|5|22|Msg|888|5|CUST|12.5");
+    inject(
+        "25|11|9001|4|77|09:30:01|SYS123|cu1601|SHFE|1|2|7|3|4|3456.78|000000123456|IGN|5|22|Msg|"
+        "888|5|CUST|12.5");
     // 100 characters of adjustment information keep 63.
     std::string match = kMatchLine;
     match.replace(match.find("|ADJ|"), 5, "|" + std::string(100, 'a') + "|");
@@ -263,17 +269,22 @@ TEST_F(OrderReturnTest, RecordDumpsGoToTheInstanceLog) {
     text << in.rdbuf();
     const std::string s = text.str();
     for (const char* expected :
-         {"##### TALVOInsertOrderField begin #####\r\naccountID=[000000123456]\r\nlocalOrderID=[11]\r\n",
+         {"##### TALVOInsertOrderField begin "
+          "#####\r\naccountID=[000000123456]\r\nlocalOrderID=[11]\r\n",
           "profitLossPrice=[12.5]\r\nrv=[0]\r\n##### TALVOInsertOrderField end   #####\r\n",
           "OrderSysID=[SYS123]\r\nrv=[0]\r\n##### TALVOCancelOrderField end   #####\r\n",
-          "\r\n#### TALVOCancelAllOrderField begin ####\r\nval=[55]\r\nval=[000000123456]\r\nval=[SHFE]\r\nval=[0]\r\n"
+          "\r\n#### TALVOCancelAllOrderField begin "
+          "####\r\nval=[55]\r\nval=[000000123456]\r\nval=[SHFE]\r\nval=[0]\r\n"
           "#### TALVOCancelAllOrderField end   ####\r\n",
-          "margin=[2000.25]\r\ncustomCategory=[CUST]\r\naccountID=[000000123456]\r\ninstrumentID=[cu1601]\r\n"
+          "margin=[2000.25]\r\ncustomCategory=[CUST]\r\naccountID=[000000123456]\r\ninstrumentID=["
+          "cu1601]\r\n"
           "sessionID=[77]\r\n##### TALVOOrderRspDataRtnField end   #####\r\n",
           "##### TALVOErrorRtnField begin #####\r\nRspInsertOrderrequestID=[44]\r\n",
           "extOrderType=[9]\r\niTopicID=[42]\r\n##### TALVOOrderRtnField end   #####\r\n",
-          "reservedLong1=[123456789012]\r\niTopicID=[43]\r\n##### TALVOMatchRtnField end   #####\r\n",
-          "orderProperty=[6]\r\niTopicID=[44]\r\n##### TALVOOrderCanceledRtnField end   #####\r\n"}) {
+          "reservedLong1=[123456789012]\r\niTopicID=[43]\r\n##### TALVOMatchRtnField end   "
+          "#####\r\n",
+          "orderProperty=[6]\r\niTopicID=[44]\r\n##### TALVOOrderCanceledRtnField end   "
+          "#####\r\n"}) {
         EXPECT_NE(s.find(expected), std::string::npos) << "missing: " << expected;
     }
     // The failed-cancellation return is not dumped.

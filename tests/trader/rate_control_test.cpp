@@ -56,9 +56,10 @@ TEST(QueryInterval, SecondQueryWithinTheIntervalIsRefusedWithALine) {
     EXPECT_TRUE(TALVOAPI::IsQryLimit(s, slot, 1030, "acc", 2, -1, -1, "x", 246));
     TALVOAPI::data_node* n = nullptr;
     ASSERT_TRUE(s.popEvent(n));
-    EXPECT_STREQ(n->buffer,
-                 "1030|2|-1|acc|-11|-1|-00000001|Query frequency is too fast, this query operation is "
-                 "failed|x|err\r\n");
+    EXPECT_STREQ(
+        n->buffer,
+        "1030|2|-1|acc|-11|-1|-00000001|Query frequency is too fast, this query operation is "
+        "failed|x|err\r\n");
     s.recycle(n);
     std::this_thread::sleep_for(200ms);
     EXPECT_FALSE(TALVOAPI::IsQryLimit(s, slot, 1030, "acc", 3, -1, -1, "x", 246));

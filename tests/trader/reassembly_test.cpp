@@ -16,7 +16,7 @@ using TALVOAPI::CCallBackTask;
 using TALVOAPI::CSessionHandle;
 
 class ReassemblyTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { session_.spi = &spi_; }
     void TearDown() override { session_.spi = nullptr; }
 
@@ -40,7 +40,9 @@ TEST_F(ReassemblyTest, LineSplitAcrossTwoBuffersIsDispatchedWhole) {
     EXPECT_TRUE(events().empty());
     feed(std::string(kLogin + 2) + "\r\n");
     ASSERT_EQ(events().size(), 1u);
-    EXPECT_EQ(events()[0].rfind("OnRspUserLogin req=7 acc=000000000123 result=0 session=77 localID=100 ext=X", 0), 0u)
+    EXPECT_EQ(events()[0].rfind(
+                  "OnRspUserLogin req=7 acc=000000000123 result=0 session=77 localID=100 ext=X", 0),
+              0u)
         << events()[0];
 }
 
@@ -50,7 +52,8 @@ TEST_F(ReassemblyTest, EveryLineFedOneByteAtATimeArrivesIntact) {
     auto e = events();
     ASSERT_EQ(e.size(), 3u);
     EXPECT_EQ(e[0], e[2]);
-    EXPECT_EQ(e[0], "OnRtnErrorMsg err=-9 req=3 session=77 acc=acc local=1 zph=2 msg=bad inst=IF1509");
+    EXPECT_EQ(e[0],
+              "OnRtnErrorMsg err=-9 req=3 session=77 acc=acc local=1 zph=2 msg=bad inst=IF1509");
 }
 
 TEST_F(ReassemblyTest, CarriageReturnAndLineFeedInDifferentBuffers) {

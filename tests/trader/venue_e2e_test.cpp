@@ -20,7 +20,7 @@ using talvo::test::RecordingSpi;
 namespace {
 
 class Program {
-public:
+  public:
     Program(const std::string& url, const char* flowDir) : url_(url) {
         api_ = TALVOZEPHRAAPI::TALVOTraderApi::CreateTALVOTraderApi(flowDir);
     }
@@ -66,19 +66,20 @@ public:
 
     RecordingSpi spi;
 
-private:
+  private:
     std::string url_;
     TALVOZEPHRAAPI::TALVOTraderApi* api_ = nullptr;
 };
 
 class VenueTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         talvo::sim::TradeFrontConfig c;
         c.accounts = {{"000000000001", "alpha"}, {"000000000002", "beta"}};
         front_ = std::make_unique<talvo::sim::TradeFront>(c);
         ASSERT_EQ(front_->start(), 0);
-        flow_ = std::filesystem::temp_directory_path() / ("talvo_venue_" + std::to_string(::getpid()));
+        flow_ =
+            std::filesystem::temp_directory_path() / ("talvo_venue_" + std::to_string(::getpid()));
         std::filesystem::remove_all(flow_);
     }
     void TearDown() override {
@@ -159,7 +160,8 @@ TEST_F(VenueTest, LoginResumesFromTheTopicKeptInTheFlowFile) {
     ASSERT_TRUE(again.spi.waitFor("OnRtnMatchedInfo local=1"));
     std::this_thread::sleep_for(200ms);
     EXPECT_TRUE(again.spi.insertAnswers().empty());
-    for (const auto& o : again.spi.orderReturns()) EXPECT_NE(o.orderStatus, 1) << "an old return came again";
+    for (const auto& o : again.spi.orderReturns())
+        EXPECT_NE(o.orderStatus, 1) << "an old return came again";
 }
 
 }  // namespace

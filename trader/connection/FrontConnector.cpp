@@ -3,8 +3,8 @@
 #include <apr_portable.h>
 #include <apr_time.h>
 #include <sys/socket.h>
-#include <cerrno>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -40,8 +40,8 @@ void logAprError(apr_socket_t* s, const char* what, apr_status_t rv) {
 // which the callback thread evaluates. The session mutex is held by the caller.
 bool checkConnect(CSessionHandle& session) {
     char line[1024] = {};
-    int len = std::snprintf(line, sizeof line, "%d|%d.%d.%d|%d|%s|%d|%d\r\n", 1002,
-                            kTraderApiMajor, kTraderApiMajor, kTraderApiMinor, g_api_lan, "cpp",
+    int len = std::snprintf(line, sizeof line, "%d|%d.%d.%d|%d|%s|%d|%d\r\n", 1002, kTraderApiMajor,
+                            kTraderApiMajor, kTraderApiMinor, g_api_lan, "cpp",
                             static_cast<int>(session.sessionID.load()), 0);
     unsigned seen = session.checkSequence();
     apr_socket_t* s = session.socket.load();
@@ -88,8 +88,8 @@ void postTask(CSessionHandle& session, CAbstractTask* task) { session.pool->post
 apr_status_t NonblockConnect(CSessionHandle& session, apr_socket_t** slot, apr_pool_t* pool,
                              const char* host, int port) {
     apr_sockaddr_t* sa = nullptr;
-    apr_status_t rv = apr_sockaddr_info_get(&sa, host, APR_INET, static_cast<apr_port_t>(port), 0,
-                                            pool);
+    apr_status_t rv =
+        apr_sockaddr_info_get(&sa, host, APR_INET, static_cast<apr_port_t>(port), 0, pool);
     if (rv != APR_SUCCESS) {
         logAprError(nullptr, "sockaddr_info", rv);
         return rv;
@@ -214,9 +214,8 @@ int TraderInit(CSessionHandle& session, const char* addresses,
             apr_sockaddr_ip_get(&localIp, local);
         }
         session.TD_LOG(5, "Init: [%u] td connect success: %p %s:%d, local=%s:%d",
-                       static_cast<unsigned>(GetCurThrID()), static_cast<void*>(s),
-                       fa.host.c_str(), fa.port, localIp ? localIp : "",
-                       local ? static_cast<int>(local->port) : 0);
+                       static_cast<unsigned>(GetCurThrID()), static_cast<void*>(s), fa.host.c_str(),
+                       fa.port, localIp ? localIp : "", local ? static_cast<int>(local->port) : 0);
         session.addr->getIP(s);
         std::snprintf(session.frontAddress, sizeof session.frontAddress, "%s", list);
         TALVOZEPHRAAPI::TALVOTraderSpi* previous = session.spi.exchange(spi);

@@ -14,7 +14,8 @@ class CSessionHandle;
 struct CodeMsgPair;
 
 // Prints one line into a fresh single-line node and queues it.
-void queueLine(CSessionHandle& session, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void queueLine(CSessionHandle& session, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
 
 // Layout A: code|request|session|account|error|localOrder|%09d counter order|message|extra|err
 void queueErrorA(CSessionHandle& session, int code, long requestID, const char* account,
@@ -50,7 +51,7 @@ inline bool HasBar(const char* text) {
 }
 
 class CErrMsgRsp {
-public:
+  public:
     // Decodes an error line (one whose last field is "err") into `record`;
     // false, record untouched, for any other line.
     static bool SpiFromFront(TALVOErrorRtnField* record, const char* line, int length,

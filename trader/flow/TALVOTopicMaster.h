@@ -13,29 +13,29 @@
 namespace TALVOAPI {
 
 class TALVOTopicMaster {
- public:
-  // `flowDir` must not be null; "" means "./"; at most 255 characters are kept.
-  // No file is touched here.
-  explicit TALVOTopicMaster(const char* flowDir);
-  // Closes every flow file.
-  ~TALVOTopicMaster();
+  public:
+    // `flowDir` must not be null; "" means "./"; at most 255 characters are kept.
+    // No file is touched here.
+    explicit TALVOTopicMaster(const char* flowDir);
+    // Closes every flow file.
+    ~TALVOTopicMaster();
 
-  TALVOTopicMaster(const TALVOTopicMaster&) = delete;
-  TALVOTopicMaster& operator=(const TALVOTopicMaster&) = delete;
+    TALVOTopicMaster(const TALVOTopicMaster&) = delete;
+    TALVOTopicMaster& operator=(const TALVOTopicMaster&) = delete;
 
-  // Reads the stored topic ID of `accountID` into `topicID`; 1 when a value was
-  // read, 0 otherwise (`topicID` unchanged). Creates the file when missing.
-  int GetPriTopicID(int& topicID, const char* accountID);
-  // Stores `topicID` for `accountID`; the last value stored wins.
-  void SetPriTopicID(int topicID, const char* accountID);
+    // Reads the stored topic ID of `accountID` into `topicID`; 1 when a value was
+    // read, 0 otherwise (`topicID` unchanged). Creates the file when missing.
+    int GetPriTopicID(int& topicID, const char* accountID);
+    // Stores `topicID` for `accountID`; the last value stored wins.
+    void SetPriTopicID(int topicID, const char* accountID);
 
- private:
-  // The entry of `account` (already cut to 12 characters), or null. Needs mutex_.
-  stTopicInfo* FindEntry(const char* account);
+  private:
+    // The entry of `account` (already cut to 12 characters), or null. Needs mutex_.
+    stTopicInfo* FindEntry(const char* account);
 
-  MutexLock mutex_;
-  std::vector<stTopicInfo> entries_;
-  char flowDir_[256];
+    MutexLock mutex_;
+    std::vector<stTopicInfo> entries_;
+    char flowDir_[256];
 };
 
 }  // namespace TALVOAPI

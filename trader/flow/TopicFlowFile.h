@@ -19,12 +19,12 @@ constexpr int kFlowAccountLen = 12;
 constexpr int kFlowPathLen = 280;
 
 struct stTopicInfo {
-  char accountID[kFlowAccountLen + 1];
-  char filePath[kFlowPathLen + 1];
-  apr_file_t* file;        // null while the file is not open
-  apr_mmap_t* mmap;        // null when the file could not be mapped
-  apr_pool_t* pool;        // owns file and mmap
-  unsigned char record[kFlowRecordSize];
+    char accountID[kFlowAccountLen + 1];
+    char filePath[kFlowPathLen + 1];
+    apr_file_t* file;  // null while the file is not open
+    apr_mmap_t* mmap;  // null when the file could not be mapped
+    apr_pool_t* pool;  // owns file and mmap
+    unsigned char record[kFlowRecordSize];
 };
 
 // Fills `entry` with zeros and the account ID (at most 12 characters kept).

@@ -36,7 +36,9 @@ void CRecvTask::RspUserLogin(char* line, int len) {
         s.sessionID = answer.sessionID;
         spi_->OnRspUserLogin(&answer, nullptr);
         if (s.dumpsEnabled()) {
-            StructFormater().Format("TALVOUserLoginInfoRtnField", kLoginAnswerDump, answer).writeTo(s);
+            StructFormater()
+                .Format("TALVOUserLoginInfoRtnField", kLoginAnswerDump, answer)
+                .writeTo(s);
         }
         return;
     }

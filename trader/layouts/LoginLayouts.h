@@ -25,14 +25,14 @@ inline constexpr auto kLoginRefusedLayout =
                          TALVO_FIELD(LoginRtn, nErrorID), TALVO_FIELD(LoginRtn, errorMsg))
         .WithPreset([](LoginRtn* r) { r->sessionID = -1; });
 
-inline constexpr auto kLoginAnswerDump = MakeLayout<LoginRtn>(
-    TALVO_FIELD(LoginRtn, lRequestID), TALVO_FIELD(LoginRtn, accountID),
-    TALVO_FIELD(LoginRtn, loginResult), TALVO_FIELD(LoginRtn, initLocalOrderID),
-    TALVO_FIELD(LoginRtn, sessionID), TALVO_FIELD(LoginRtn, nErrorID),
-    TALVO_FIELD(LoginRtn, errorMsg), TALVO_FIELD(LoginRtn, loginExtInfo),
-    TALVO_FIELD(LoginRtn, DCEtime), TALVO_FIELD(LoginRtn, SHFETime),
-    TALVO_FIELD(LoginRtn, CFFEXTime), TALVO_FIELD(LoginRtn, CZCETime),
-    TALVO_FIELD(LoginRtn, INETime));
+inline constexpr auto kLoginAnswerDump =
+    MakeLayout<LoginRtn>(TALVO_FIELD(LoginRtn, lRequestID), TALVO_FIELD(LoginRtn, accountID),
+                         TALVO_FIELD(LoginRtn, loginResult),
+                         TALVO_FIELD(LoginRtn, initLocalOrderID), TALVO_FIELD(LoginRtn, sessionID),
+                         TALVO_FIELD(LoginRtn, nErrorID), TALVO_FIELD(LoginRtn, errorMsg),
+                         TALVO_FIELD(LoginRtn, loginExtInfo), TALVO_FIELD(LoginRtn, DCEtime),
+                         TALVO_FIELD(LoginRtn, SHFETime), TALVO_FIELD(LoginRtn, CFFEXTime),
+                         TALVO_FIELD(LoginRtn, CZCETime), TALVO_FIELD(LoginRtn, INETime));
 
 // The login request's dump leaves the password out.
 inline constexpr auto kLoginRequestDump = MakeLayout<TALVOUserLoginField>(

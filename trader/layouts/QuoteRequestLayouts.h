@@ -8,22 +8,25 @@
 
 namespace TALVOAPI {
 
-inline constexpr auto kForQuoteAnswerLayout = MakeLayout<TALVOForQuoteRspField>(
-    TALVO_FIELD(TALVOForQuoteRspField, lRequestID), TALVO_FIELD(TALVOForQuoteRspField, reservedLong1),
-    TALVO_FIELD(TALVOForQuoteRspField, accountID));
+inline constexpr auto kForQuoteAnswerLayout =
+    MakeLayout<TALVOForQuoteRspField>(TALVO_FIELD(TALVOForQuoteRspField, lRequestID),
+                                      TALVO_FIELD(TALVOForQuoteRspField, reservedLong1),
+                                      TALVO_FIELD(TALVOForQuoteRspField, accountID));
 
-inline constexpr auto kForQuoteReturnLayout = MakeLayout<TALVOForQuoteRtnField>(
-    TALVO_FIELD(TALVOForQuoteRtnField, reservedLong1), TALVO_FIELD(TALVOForQuoteRtnField, reservedLong2),
-    TALVO_FIELD(TALVOForQuoteRtnField, instrumentID), TALVO_FIELD(TALVOForQuoteRtnField, exchangeID),
-    TALVO_FIELD(TALVOForQuoteRtnField, reservedText1),
-    TALVO_FIELD(TALVOForQuoteRtnField, reservedShort1));
+inline constexpr auto kForQuoteReturnLayout =
+    MakeLayout<TALVOForQuoteRtnField>(TALVO_FIELD(TALVOForQuoteRtnField, reservedLong1),
+                                      TALVO_FIELD(TALVOForQuoteRtnField, reservedLong2),
+                                      TALVO_FIELD(TALVOForQuoteRtnField, instrumentID),
+                                      TALVO_FIELD(TALVOForQuoteRtnField, exchangeID),
+                                      TALVO_FIELD(TALVOForQuoteRtnField, reservedText1),
+                                      TALVO_FIELD(TALVOForQuoteRtnField, reservedShort1));
 
 // Also the dump of the record: the members in their own order.
-inline constexpr auto kQuoteSubscribeLayout = MakeLayout<TALVOQuoteSubscribeRtnField>(
-    TALVO_FIELD(TALVOQuoteSubscribeRtnField, quoteID),
-    TALVO_FIELD(TALVOQuoteSubscribeRtnField, exchangeID),
-    TALVO_FIELD(TALVOQuoteSubscribeRtnField, instrumentID),
-    TALVO_FIELD(TALVOQuoteSubscribeRtnField, source),
-    TALVO_FIELD(TALVOQuoteSubscribeRtnField, quoteTime));
+inline constexpr auto kQuoteSubscribeLayout =
+    MakeLayout<TALVOQuoteSubscribeRtnField>(TALVO_FIELD(TALVOQuoteSubscribeRtnField, quoteID),
+                                            TALVO_FIELD(TALVOQuoteSubscribeRtnField, exchangeID),
+                                            TALVO_FIELD(TALVOQuoteSubscribeRtnField, instrumentID),
+                                            TALVO_FIELD(TALVOQuoteSubscribeRtnField, source),
+                                            TALVO_FIELD(TALVOQuoteSubscribeRtnField, quoteTime));
 
 }  // namespace TALVOAPI

@@ -13,7 +13,7 @@
 namespace TALVOAPI {
 
 class StructFormater {
-public:
+  public:
     template <class L>
     StructFormater& Format(const char* typeName, const L& dump, const typename L::Record& rec) {
         DumpRecord(os_, typeName, dump, rec);
@@ -36,7 +36,7 @@ public:
     std::ostream& stream() { return os_; }
     void writeTo(CSessionHandle& session) { session.TD_LOG2(4, os_.str().c_str()); }
 
-private:
+  private:
     std::ostringstream os_;
 };
 

@@ -5,10 +5,11 @@
 
 namespace TALVOAPI {
 
-bool ApiCanncelRtnFormat::SpiFromFront(TALVOOrderCanceledRtnField* rec, int& topicID, const char* line, int length) {
+bool ApiCanncelRtnFormat::SpiFromFront(TALVOOrderCanceledRtnField* rec, int& topicID,
+                                       const char* line, int length) {
     if (line == nullptr || length < 0) length = 0;
-    DecodeLineWithTopic(kCanceledReturnLayout, line != nullptr ? line : "", static_cast<size_t>(length), rec,
-                        &topicID);
+    DecodeLineWithTopic(kCanceledReturnLayout, line != nullptr ? line : "",
+                        static_cast<size_t>(length), rec, &topicID);
     return true;
 }
 

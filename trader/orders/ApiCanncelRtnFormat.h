@@ -8,11 +8,12 @@
 namespace TALVOAPI {
 
 class ApiCanncelRtnFormat {
-public:
+  public:
     // Zeroes *rec (orderProperty preset where the record has one), decodes the
     // fields present and stores the topic number in topicID (0 when the line
     // ends before it). Always true: a short line is not an error.
-    static bool SpiFromFront(TALVOOrderCanceledRtnField* rec, int& topicID, const char* line, int length);
+    static bool SpiFromFront(TALVOOrderCanceledRtnField* rec, int& topicID, const char* line,
+                             int length);
 };
 
 }  // namespace TALVOAPI

@@ -5,10 +5,11 @@
 
 namespace TALVOAPI {
 
-bool ApiCommissionFormat::SpiFromFront(TALVOOrderRtnField* rec, int& topicID, const char* line, int length) {
+bool ApiCommissionFormat::SpiFromFront(TALVOOrderRtnField* rec, int& topicID, const char* line,
+                                       int length) {
     if (line == nullptr || length < 0) length = 0;
-    DecodeLineWithTopic(kOrderReturnLayout, line != nullptr ? line : "", static_cast<size_t>(length), rec,
-                        &topicID);
+    DecodeLineWithTopic(kOrderReturnLayout, line != nullptr ? line : "",
+                        static_cast<size_t>(length), rec, &topicID);
     return true;
 }
 

@@ -5,10 +5,11 @@
 
 namespace TALVOAPI {
 
-bool ApiDealRtnFormat::SpiFromFront(TALVOMatchRtnField* rec, int& topicID, const char* line, int length) {
+bool ApiDealRtnFormat::SpiFromFront(TALVOMatchRtnField* rec, int& topicID, const char* line,
+                                    int length) {
     if (line == nullptr || length < 0) length = 0;
-    DecodeLineWithTopic(kMatchReturnLayout, line != nullptr ? line : "", static_cast<size_t>(length), rec,
-                        &topicID);
+    DecodeLineWithTopic(kMatchReturnLayout, line != nullptr ? line : "",
+                        static_cast<size_t>(length), rec, &topicID);
     return true;
 }
 

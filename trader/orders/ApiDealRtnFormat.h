@@ -8,7 +8,7 @@
 namespace TALVOAPI {
 
 class ApiDealRtnFormat {
-public:
+  public:
     // Zeroes *rec (orderProperty preset where the record has one), decodes the
     // fields present and stores the topic number in topicID (0 when the line
     // ends before it). Always true: a short line is not an error.

@@ -55,8 +55,8 @@ int CTALVOTraderApiEx::ReqCancelOrder(TALVOCancelOrderField* req) {
         barred = "OrderSysID";
     }
     if (barred != nullptr) {
-        DoErrorRsp(s, kCancelAnswerCode, req->localOrderID, req->lRequestID, barred,
-                   req->accountID, "");
+        DoErrorRsp(s, kCancelAnswerCode, req->localOrderID, req->lRequestID, barred, req->accountID,
+                   "");
         return INVAL_FEILD.code;
     }
     if (!loggedIn(s)) {
@@ -76,7 +76,9 @@ int CTALVOTraderApiEx::ReqCancelOrder(TALVOCancelOrderField* req) {
     const int len = EncodeCancelOrderLine(*req, line, sizeof line);
     const int rv = len > 0 ? send_order(s, line, static_cast<size_t>(len)) : -1;
     if (s.dumpsEnabled()) {
-        StructFormater().Format("TALVOCancelOrderField", kCancelOrderDump, *req, "rv", rv).writeTo(s);
+        StructFormater()
+            .Format("TALVOCancelOrderField", kCancelOrderDump, *req, "rv", rv)
+            .writeTo(s);
     }
     return rv;
 }

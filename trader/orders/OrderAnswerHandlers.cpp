@@ -16,7 +16,7 @@ namespace TALVOAPI {
 namespace {
 
 using OrderAnswerCallback = void (TALVOZEPHRAAPI::TALVOTraderSpi::*)(TALVOOrderRspDataRtnField*,
-                                                                      TALVOErrorRtnField*);
+                                                                     TALVOErrorRtnField*);
 
 // An error line answers with the error record and the keys it shares with the
 // answer; any other line is decoded field by field. One callback per line.

@@ -22,9 +22,9 @@ void queueOrderError(CSessionHandle& session, int code, long requestID, long ses
     const char* format = padCounter ? "%d|%ld|%d|%.*s|%d|%ld|%09ld|%s|%.*s|err\r\n"
                                     : "%d|%ld|%d|%.*s|%d|%ld|%ld|%s|%.*s|err\r\n";
     queueLine(session, format, code, requestID, static_cast<int>(sessionNo),
-              boundedLength(account, kAccountWidth), account != nullptr ? account : "",
-              entry.code, localOrderID, zphOrderID, entry.text(),
-              boundedLength(extra, extraWidth), extra != nullptr ? extra : "");
+              boundedLength(account, kAccountWidth), account != nullptr ? account : "", entry.code,
+              localOrderID, zphOrderID, entry.text(), boundedLength(extra, extraWidth),
+              extra != nullptr ? extra : "");
 }
 
 bool HasBarWithin(const char* text, size_t width) {

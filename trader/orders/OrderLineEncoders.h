@@ -25,14 +25,14 @@ constexpr int kCancelAllCode = 1222;
 // beyond the writable range): nothing may be sent then.
 inline int EncodeInsertOrderLine(const TALVOInsertOrderField& req, char* buf,
                                  size_t cap = FieldEncoder::kDefaultCapacity) noexcept {
-  return EncodeLine(kInsertOrderLayout, kInsertOrderCode, req, buf, cap);
+    return EncodeLine(kInsertOrderLayout, kInsertOrderCode, req, buf, cap);
 }
 
 namespace order_detail {
 // A text member written up to its width less one, terminated or not.
 template <size_t W>
 inline void AddBoundedText(FieldEncoder& enc, const char (&text)[W]) noexcept {
-  enc.AddText(text, ::strnlen(text, W - 1));
+    enc.AddText(text, ::strnlen(text, W - 1));
 }
 }  // namespace order_detail
 
@@ -40,17 +40,17 @@ inline void AddBoundedText(FieldEncoder& enc, const char (&text)[W]) noexcept {
 // instrument, request number, session number, exchange, exchange order number.
 inline int EncodeCancelOrderLine(const TALVOCancelOrderField& req, char* buf,
                                  size_t cap = 512) noexcept {
-  FieldEncoder enc(buf, cap);
-  enc.AddCode(kCancelOrderCode);
-  order_detail::AddBoundedText(enc, req.accountID);
-  enc.AddInt(req.zphOrderID);
-  enc.AddInt(req.localOrderID);
-  order_detail::AddBoundedText(enc, req.instrumentID);
-  enc.AddInt(req.lRequestID);
-  enc.AddInt(req.sessionID);
-  order_detail::AddBoundedText(enc, req.exchangeID);
-  order_detail::AddBoundedText(enc, req.OrderSysID);
-  return enc.Finish();
+    FieldEncoder enc(buf, cap);
+    enc.AddCode(kCancelOrderCode);
+    order_detail::AddBoundedText(enc, req.accountID);
+    enc.AddInt(req.zphOrderID);
+    enc.AddInt(req.localOrderID);
+    order_detail::AddBoundedText(enc, req.instrumentID);
+    enc.AddInt(req.lRequestID);
+    enc.AddInt(req.sessionID);
+    order_detail::AddBoundedText(enc, req.exchangeID);
+    order_detail::AddBoundedText(enc, req.OrderSysID);
+    return enc.Finish();
 }
 
 }  // namespace TALVOAPI

@@ -60,10 +60,10 @@ int CTALVOTraderApiEx::ReqInsertOrder(TALVOInsertOrderField* req) {
     }
     if (const char* member = firstBarredMember(*req)) {
         // The instrument is echoed only once it is known to be clean.
-        const bool echoInstrument = std::strcmp(member, "accountID") != 0 &&
-                                    std::strcmp(member, "instrumentID") != 0;
-        DoErrorRsp(s, kInsertAnswerCode, req->localOrderID, req->lRequestID, member,
-                   req->accountID, echoInstrument ? req->instrumentID : "");
+        const bool echoInstrument =
+            std::strcmp(member, "accountID") != 0 && std::strcmp(member, "instrumentID") != 0;
+        DoErrorRsp(s, kInsertAnswerCode, req->localOrderID, req->lRequestID, member, req->accountID,
+                   echoInstrument ? req->instrumentID : "");
         return INVAL_FEILD.code;
     }
     if (req->orderProperty == '\0') req->orderProperty = '0';
@@ -82,7 +82,9 @@ int CTALVOTraderApiEx::ReqInsertOrder(TALVOInsertOrderField* req) {
     const int len = EncodeInsertOrderLine(*req, line, sizeof line);
     const int rv = len > 0 ? send_order(s, line, static_cast<size_t>(len)) : -1;
     if (s.dumpsEnabled()) {
-        StructFormater().Format("TALVOInsertOrderField", kInsertOrderDump, *req, "rv", rv).writeTo(s);
+        StructFormater()
+            .Format("TALVOInsertOrderField", kInsertOrderDump, *req, "rv", rv)
+            .writeTo(s);
     }
     return rv;
 }

@@ -23,7 +23,8 @@ template <class L>
 void afterReturn(CSessionHandle& s, const char* typeName, const L& dump,
                  const typename L::Record& rec, int topicID) {
     s.WtTopicID(topicID, rec.accountID);
-    if (s.dumpsEnabled()) StructFormater().Format(typeName, dump, rec, "iTopicID", topicID).writeTo(s);
+    if (s.dumpsEnabled())
+        StructFormater().Format(typeName, dump, rec, "iTopicID", topicID).writeTo(s);
 }
 
 }  // namespace

@@ -37,7 +37,9 @@ void CRecvTask::RtnForQuoteRsp(char* line, int len) {
     DecodeLine(kQuoteSubscribeLayout, line, static_cast<size_t>(len), &rtn);
     spi_->OnRtnForQuoteRsp(&rtn);
     if (session_->dumpsEnabled()) {
-        StructFormater().Format("TALVOQuoteSubscribeRtnField", kQuoteSubscribeLayout, rtn).writeTo(*session_);
+        StructFormater()
+            .Format("TALVOQuoteSubscribeRtnField", kQuoteSubscribeLayout, rtn)
+            .writeTo(*session_);
     }
 }
 

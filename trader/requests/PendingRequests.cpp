@@ -8,11 +8,17 @@ constexpr int kNotSent = -1;
 
 int CTALVOTraderApiEx::ReqQryPosition(TALVOPositionField* /*req*/) { return kNotSent; }
 int CTALVOTraderApiEx::ReqQryCustomerCapital(TALVOCapitalField* /*req*/) { return kNotSent; }
-int CTALVOTraderApiEx::ReqQryExchangeInstrument(TALVOExchangeInstrumentField* /*req*/) { return kNotSent; }
-int CTALVOTraderApiEx::ReqQryArbitrageInstrument(TALVOAbiInstrumentField* /*req*/) { return kNotSent; }
+int CTALVOTraderApiEx::ReqQryExchangeInstrument(TALVOExchangeInstrumentField* /*req*/) {
+    return kNotSent;
+}
+int CTALVOTraderApiEx::ReqQryArbitrageInstrument(TALVOAbiInstrumentField* /*req*/) {
+    return kNotSent;
+}
 int CTALVOTraderApiEx::ReqQryOrderInfo(TALVOOrderField* /*req*/) { return kNotSent; }
 int CTALVOTraderApiEx::ReqQryMatchInfo(TALVOMatchField* /*req*/) { return kNotSent; }
-int CTALVOTraderApiEx::ReqQrySpecifyInstrument(TALVOSpecificInstrumentField* /*req*/) { return kNotSent; }
+int CTALVOTraderApiEx::ReqQrySpecifyInstrument(TALVOSpecificInstrumentField* /*req*/) {
+    return kNotSent;
+}
 int CTALVOTraderApiEx::ReqQryPositionDetail(TALVOPositionDetailField* /*req*/) { return kNotSent; }
 int CTALVOTraderApiEx::ReqConfirmProductInfo(TALVOProductField* /*req*/) { return kNotSent; }
 int CTALVOTraderApiEx::ReqResetPassword(TALVOResetPwdField* /*req*/) { return kNotSent; }
@@ -26,20 +32,34 @@ int CTALVOTraderApiEx::ReqQuoteCancel(TALVOCancelOrderField* /*req*/) { return k
 int CTALVOTraderApiEx::ReqQryForQuote(TALVOQryForQuoteField* /*req*/) { return kNotSent; }
 int CTALVOTraderApiEx::ReqQryQuoteOrderInfo(TALVOQuoteOrderField* /*req*/) { return kNotSent; }
 int CTALVOTraderApiEx::ReqQryTransferBank(TALVOQryTransferBankField* /*req*/) { return kNotSent; }
-int CTALVOTraderApiEx::ReqQryTransferSerial(TALVOQryTransferSerialField* /*req*/) { return kNotSent; }
-int CTALVOTraderApiEx::ReqFromBankToFutureByFuture(TALVOReqTransferField* /*req*/) { return kNotSent; }
-int CTALVOTraderApiEx::ReqFromFutureToBankByFuture(TALVOReqTransferField* /*req*/) { return kNotSent; }
-int CTALVOTraderApiEx::ReqQryExchangeStatus(TALVOQryExchangeStatusField* /*req*/) { return kNotSent; }
-int CTALVOTraderApiEx::ReqQryDepthMarketData(TALVOQryDepthMarketDataField* /*req*/) { return kNotSent; }
+int CTALVOTraderApiEx::ReqQryTransferSerial(TALVOQryTransferSerialField* /*req*/) {
+    return kNotSent;
+}
+int CTALVOTraderApiEx::ReqFromBankToFutureByFuture(TALVOReqTransferField* /*req*/) {
+    return kNotSent;
+}
+int CTALVOTraderApiEx::ReqFromFutureToBankByFuture(TALVOReqTransferField* /*req*/) {
+    return kNotSent;
+}
+int CTALVOTraderApiEx::ReqQryExchangeStatus(TALVOQryExchangeStatusField* /*req*/) {
+    return kNotSent;
+}
+int CTALVOTraderApiEx::ReqQryDepthMarketData(TALVOQryDepthMarketDataField* /*req*/) {
+    return kNotSent;
+}
 int CTALVOTraderApiEx::ReqQryExchangeRate(TALVOQryExchangeRateField* /*req*/) { return kNotSent; }
 int CTALVOTraderApiEx::ReqPricesTrigger(TALVOPricesTriggerField* /*req*/) { return kNotSent; }
 int CTALVOTraderApiEx::ReqQryExtOrder(TALVOQryExtOrderField* /*req*/) { return kNotSent; }
 int CTALVOTraderApiEx::ReqCancelExtOrder(TALVOCancelExtOrderField* /*req*/) { return kNotSent; }
 int CTALVOTraderApiEx::ReqQryBillConfirm(TALVOQryBillConfirmField* /*req*/) { return kNotSent; }
 int CTALVOTraderApiEx::ReqQryTradingNotice(TALVOQryTradingNoticeField* /*req*/) { return kNotSent; }
-int CTALVOTraderApiEx::ReqPricesTriggerModify(TALVOPricesTriggerModifyField* /*req*/) { return kNotSent; }
+int CTALVOTraderApiEx::ReqPricesTriggerModify(TALVOPricesTriggerModifyField* /*req*/) {
+    return kNotSent;
+}
 int CTALVOTraderApiEx::ReqMatchTrigger(TALVOMatchTriggerField* /*req*/) { return kNotSent; }
-int CTALVOTraderApiEx::ReqMatchTriggerModify(TALVOMatchTriggerModifyField* /*req*/) { return kNotSent; }
+int CTALVOTraderApiEx::ReqMatchTriggerModify(TALVOMatchTriggerModifyField* /*req*/) {
+    return kNotSent;
+}
 int CTALVOTraderApiEx::ReqProfitLoss(TALVOProfitLossField* /*req*/) { return kNotSent; }
 int CTALVOTraderApiEx::ReqProfitLossModify(TALVOProfitLossModifyField* /*req*/) { return kNotSent; }
 int CTALVOTraderApiEx::ReqArbitrage(TALVOArbitrageField* /*req*/) { return kNotSent; }

@@ -11,8 +11,8 @@
 #include "public/rate_control/CRateControl.h"
 #include "public/threadpool/Thread.h"
 #include "trader/TraderVersion.h"
-#include "trader/flow/TALVOTopicMaster.h"
 #include "trader/connection/SendOrder.h"
+#include "trader/flow/TALVOTopicMaster.h"
 
 namespace TALVOAPI {
 
@@ -61,7 +61,8 @@ CSessionHandle::~CSessionHandle() {
         connectState = kNotConnected;
         apr_socket_t* s = socket.load();
         if (s != nullptr) apr_socket_shutdown(s, APR_SHUTDOWN_READWRITE);
-        if (recvSocket != nullptr && recvSocket != s) apr_socket_shutdown(recvSocket, APR_SHUTDOWN_READWRITE);
+        if (recvSocket != nullptr && recvSocket != s)
+            apr_socket_shutdown(recvSocket, APR_SHUTDOWN_READWRITE);
     }
     heartbeatCond->notifyAll();
     pool->stop_thread_pool();

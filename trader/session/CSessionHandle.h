@@ -12,9 +12,9 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <mutex>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 
 #include "public/threadpool/ArrayLockFreeQueue.h"
 #include "public/threadpool/CCondition.h"
@@ -57,7 +57,7 @@ struct JoinLatch {
 };
 
 class CSessionHandle {
-public:
+  public:
     CSessionHandle();
     ~CSessionHandle();
     CSessionHandle(const CSessionHandle&) = delete;
@@ -143,7 +143,7 @@ public:
     std::atomic<long> monitorShortWait{3000000};
     std::shared_ptr<JoinLatch> joinLatch = std::make_shared<JoinLatch>();
 
-private:
+  private:
     void releaseResources();
     void writeLogLine(const char* text, size_t len);
 

@@ -12,7 +12,7 @@
 namespace TALVOAPI {
 
 class QueueSignal {
-public:
+  public:
     // Producer side, after the item is in the queue.
     void notify() {
         handshake();
@@ -35,7 +35,7 @@ public:
         sleeping_.store(false, std::memory_order_relaxed);
     }
 
-private:
+  private:
     // Both sides pass through one read-modify-write of the same variable: the
     // later of the two acquires what the earlier one wrote before it (the
     // producer's push, or the consumer's announcement), so one of them sees the

@@ -29,7 +29,8 @@ void CCallBackTask::run(void*) {
         } else {
             // The received length counts, not the first NUL: a stray NUL from the
             // front must not swallow the lines after it in the same read.
-            size_t len = node->length < sizeof node->buffer ? node->length : sizeof node->buffer - 1;
+            size_t len =
+                node->length < sizeof node->buffer ? node->length : sizeof node->buffer - 1;
             consumeRaw(node->buffer, len);
         }
         s.recycle(node);
@@ -70,9 +71,9 @@ void CCallBackTask::consumeRaw(const char* text, size_t length) {
     while (p < end) {
         char* cr = static_cast<char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
         while (cr != nullptr && (cr + 1 >= end || cr[1] != '\n')) {
-            cr = (cr + 1 < end)
-                     ? static_cast<char*>(std::memchr(cr + 1, '\r', static_cast<size_t>(end - cr - 1)))
-                     : nullptr;
+            cr = (cr + 1 < end) ? static_cast<char*>(
+                                      std::memchr(cr + 1, '\r', static_cast<size_t>(end - cr - 1)))
+                                : nullptr;
         }
         if (cr == nullptr) break;
         *cr = '\0';

@@ -8,7 +8,7 @@
 namespace TALVOAPI {
 
 class CCallBackTask : public CRecvTask {
-public:
+  public:
     explicit CCallBackTask(CSessionHandle* session);
     void run(void* arg) override;
 
@@ -18,7 +18,7 @@ public:
 
     static constexpr size_t kCarryCap = 1024;
 
-private:
+  private:
     void dispatchSingle(data_node* node);
 
     char carry_[kCarryCap + 1] = {};

@@ -54,7 +54,7 @@ void CMonitorTask::run(void*) {
             std::memcpy(list, s.frontAddress, sizeof list);
         }
         TALVOZEPHRAAPI::TALVOTraderSpi* spi = s.spi.load();
-    if (spi != nullptr && s.api->Init(list, spi) == 0) {
+        if (spi != nullptr && s.api->Init(list, spi) == 0) {
             logged = false;
             interval = s.monitorNormalWait.load();
         }

@@ -10,7 +10,7 @@ namespace TALVOAPI {
 class CSessionHandle;
 
 class CMonitorTask : public CAbstractTask {
-public:
+  public:
     explicit CMonitorTask(CSessionHandle* session) : session_(session) {}
     void run(void* arg) override;
 
@@ -19,7 +19,7 @@ public:
 
     static constexpr int kSilentPeriods = 3;
 
-private:
+  private:
     CSessionHandle* session_;
 };
 

@@ -18,7 +18,7 @@ namespace TALVOAPI {
 class CSessionHandle;
 
 class CRecvTask : public CAbstractTask {
-public:
+  public:
     // `socket` is the connection this receive task reads; `generation` tells it
     // apart from a later connection's task.
     CRecvTask(CSessionHandle* session, apr_socket_t* socket, unsigned generation);
@@ -29,18 +29,18 @@ public:
     // Dispatches one line (NUL-terminated, without "\r\n") to its handler.
     void runIn(char* line, int length);
 
-protected:
+  protected:
     CSessionHandle* session_;
     TALVOZEPHRAAPI::TALVOTraderSpi* spi_ = nullptr;  // callback object of the current dispatch
 
-private:
+  private:
     void connectionLost(data_node* held, apr_status_t rv);
     bool replaced() const;
 
     apr_socket_t* socket_;
     unsigned generation_;
 
-public:
+  public:
     // --- handlers, one per message code ---
     // connection, heartbeat and errors
     void RtnHeartBeat(char* line, int len);

@@ -31,8 +31,8 @@ void registerCancelAllHandler(LineDispatcher& table, TradeFront& front) {
         answer.lRequestID = request.lRequestID;
         copyText(answer.accountID, *account);
         answer.reservedShort1 = static_cast<short>(std::min(outcome.cancelledCount, 32767));
-        session.send(encodeTradeLine(TALVOAPI::kCancelAllAnswerLayout, trade_code::kCancelAll,
-                                     answer));
+        session.send(
+            encodeTradeLine(TALVOAPI::kCancelAllAnswerLayout, trade_code::kCancelAll, answer));
         front.deliver(outcome.returns);
     });
 }

@@ -42,7 +42,7 @@ TALVOErrCancelOrderRtnField failedCancel(const TALVOCancelOrderField& request,
         copyText(r.exchangeID, order->exchangeID);
     }
     r.reservedInt1 = TALVOAPI::INVAL_ORD_ID.code;
-    copyText(r.reservedText1, !order ? "unknown order"
+    copyText(r.reservedText1, !order                                   ? "unknown order"
                               : order->status == order_status::kFilled ? "order already filled"
                                                                        : "order already cancelled");
     return r;

@@ -32,8 +32,8 @@ void registerForQuoteHandler(LineDispatcher& table, TradeFront& front) {
         const std::string given = f.text(2);
         const std::string instrument = f.text(3);
         auto refuse = [&](const TALVOAPI::CodeMsgPair& entry) {
-            session.send(refusalLine(kForQuote, session, requestID, given, entry, "", -1, -1,
-                                     instrument));
+            session.send(
+                refusalLine(kForQuote, session, requestID, given, entry, "", -1, -1, instrument));
         };
         auto account = normaliseAccountId(given);
         if (!account || session.account() != *account) return refuse(TALVOAPI::NOT_LOGIN);

@@ -82,14 +82,14 @@ void registerLoginHandler(LineDispatcher& table, TradeFront& front) {
         answer.initLocalOrderID = grant.initLocalOrderID;
         answer.sessionID = grant.sessionNumber;
         std::string now = localTimeText();
-        for (char* time : {answer.DCEtime, answer.SHFETime, answer.CFFEXTime, answer.CZCETime,
-                           answer.INETime}) {
+        for (char* time :
+             {answer.DCEtime, answer.SHFETime, answer.CFFEXTime, answer.CZCETime, answer.INETime}) {
             std::strcpy(time, now.c_str());
         }
         session.send(encodeTradeLine(TALVOAPI::kLoginAcceptedLayout, trade_code::kLogin, answer));
         simLog("trade session %llu: %s logged in as session %ld, replaying %zu returns",
-               static_cast<unsigned long long>(session.id()), account->c_str(),
-               grant.sessionNumber, grant.replay.size());
+               static_cast<unsigned long long>(session.id()), account->c_str(), grant.sessionNumber,
+               grant.replay.size());
         front.deliver(grant.replay);
     });
 }

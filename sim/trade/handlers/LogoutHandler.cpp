@@ -22,8 +22,8 @@ void registerLogoutHandler(LineDispatcher& table, TradeFront& front) {
         if (!account || session.account() != *account) {
             answer.nErrorID = TALVOAPI::DUP_LOGOUT.code;
             copyText(answer.errorMsg, catalogueText(TALVOAPI::DUP_LOGOUT, wantsChinese(session)));
-            session.send(encodeTradeLine(TALVOAPI::kLogoutAnswerLayout, trade_code::kLogout,
-                                         answer));
+            session.send(
+                encodeTradeLine(TALVOAPI::kLogoutAnswerLayout, trade_code::kLogout, answer));
             return;
         }
         front.venue().logout(session.id());
