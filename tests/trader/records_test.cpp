@@ -11,52 +11,102 @@
 
 namespace {
 
-#define TALVO_ALL_RECORDS(X)                                                                                                     \
-    X(TALVOUserLoginField)                                                                                                       \
-    X(TALVOUserLoginInfoRtnField) X(TALVOUserLogoutField) X(TALVOUserLogoutInfoRtnField) X(                                      \
-        TALVOTradingDayField) X(TALVOTradingDayRtnField) X(TALVOErrorRtnField) X(TALVOInsertOrderField)                          \
-        X(TALVOOrderRspDataRtnField) X(TALVOCancelOrderField) X(TALVOCancelAllOrderField) X(                                     \
-            TALVOCancelAllOrderRspField) X(TALVOOrderRtnField) X(TALVOMatchRtnField) X(TALVOOrderCanceledRtnField)               \
-            X(TALVOErrCancelOrderRtnField) X(TALVOQuoteInsertField) X(TALVOQuoteRspField) X(                                     \
-                TALVOQuoteRtnField) X(TALVOQuoteCanceledRtnField) X(TALVOQuoteMatchRtnField)                                     \
-                X(TALVOErrQuoteCancelRtnField) X(TALVOForQuoteField) X(TALVOForQuoteRspField) X(                                 \
-                    TALVOForQuoteRtnField) X(TALVOQuoteSubscribeRtnField) X(TALVOPricesTriggerField)                             \
-                    X(TALVOExtOrderRspDataField) X(TALVOQryExtOrderField) X(TALVOCancelExtOrderField) X(                         \
-                        TALVOQryPricesTriggerField) X(TALVOPricesTriggerRtnField) X(TALVOPricesTriggerModifyField)               \
-                        X(TALVOMatchTriggerField) X(TALVOMatchTriggerModifyField) X(TALVOProfitLossField) X(                     \
-                            TALVOProfitLossModifyField) X(TALVOArbitrageField) X(TALVOArbitrageModifyField)                      \
-                            X(TALVOCapitalField) X(TALVOPositionField) X(TALVOPositionDetailField) X(                            \
-                                TALVOCapitalInfoRtnField) X(TALVOPositionInfoRtnField) X(TALVOPositionDetailRtnField)            \
-                                X(TALVOOrderField) X(TALVOMatchField) X(TALVOQuoteOrderField) X(                                 \
-                                    TALVOOrderCommRtnField) X(TALVOMatchedRtnField) X(TALVOQuoteOrderRtnField)                   \
-                                    X(TALVOExchangeInstrumentField) X(TALVOAbiInstrumentField) X(                                \
-                                        TALVOSpecificInstrumentField) X(TALVOQryDepthMarketDataField)                            \
-                                        X(TALVOQryExchangeStatusField) X(TALVOQryExchangeRateField) X(                           \
-                                            TALVOQryTradeCodeField) X(TALVOExchangeInstrumentRtnField)                           \
-                                            X(TALVOAbiInstrumentRtnField) X(TALVOInstrumentRtnField) X(                          \
-                                                TALVODepthMarketDataField) X(TALVOExchangeStatusRspField)                        \
-                                                X(TALVOExchangeStatusRtnField) X(                                                \
-                                                    TALVOExchangeRateRspField) X(TALVOQryTradeCodeRtnField)                      \
-                                                    X(TALVOReqTransferField) X(TALVOQryTransferBankField) X(                     \
-                                                        TALVOQryTransferSerialField) X(TALVOTransferRspField)                    \
-                                                        X(TALVOTransferRtnField) X(TALVORepealRtnField) X(                       \
-                                                            TALVOTransferBankRspField) X(TALVOTransferSerialRspField)            \
-                                                            X(TALVOBillConfirmField) X(                                          \
-                                                                TALVOQryBillField) X(TALVOQryBillConfirmField)                   \
-                                                                X(TALVOQryTradingNoticeField) X(                                 \
-                                                                    TALVOResetPwdField) X(TALVOProductField)                     \
-                                                                    X(TALVOQryQuoteNoticeField) X(                               \
-                                                                        TALVOQryForQuoteField)                                   \
-                                                                        X(TALVOBillConfirmRspField) X(                           \
-                                                                            TALVOQryBillRtnField) X(TALVOQryBillConfirmRspField) \
-                                                                            X(TALVOQryTradingNoticeRtnField) X(                  \
-                                                                                TALVOTradingNoticeInfoField)                     \
-                                                                                X(TALVOResetPwdRspField) X(                      \
-                                                                                    TALVOProductRtnField)                        \
-                                                                                    X(TALVOEquityComputModeRtnField)             \
-                                                                                        X(TALVOQryQuoteNoticeRtnField)           \
-                                                                                            X(TALVOQryForQuoteRtnField)          \
-                                                                                                X(TALVOCustomMarketDataField)
+// clang-format off
+#define TALVO_ALL_RECORDS(X) \
+    X(TALVOUserLoginField) \
+    X(TALVOUserLoginInfoRtnField) \
+    X(TALVOUserLogoutField) \
+    X(TALVOUserLogoutInfoRtnField) \
+    X(TALVOTradingDayField) \
+    X(TALVOTradingDayRtnField) \
+    X(TALVOErrorRtnField) \
+    X(TALVOInsertOrderField) \
+    X(TALVOOrderRspDataRtnField) \
+    X(TALVOCancelOrderField) \
+    X(TALVOCancelAllOrderField) \
+    X(TALVOCancelAllOrderRspField) \
+    X(TALVOOrderRtnField) \
+    X(TALVOMatchRtnField) \
+    X(TALVOOrderCanceledRtnField) \
+    X(TALVOErrCancelOrderRtnField) \
+    X(TALVOQuoteInsertField) \
+    X(TALVOQuoteRspField) \
+    X(TALVOQuoteRtnField) \
+    X(TALVOQuoteCanceledRtnField) \
+    X(TALVOQuoteMatchRtnField) \
+    X(TALVOErrQuoteCancelRtnField) \
+    X(TALVOForQuoteField) \
+    X(TALVOForQuoteRspField) \
+    X(TALVOForQuoteRtnField) \
+    X(TALVOQuoteSubscribeRtnField) \
+    X(TALVOPricesTriggerField) \
+    X(TALVOExtOrderRspDataField) \
+    X(TALVOQryExtOrderField) \
+    X(TALVOCancelExtOrderField) \
+    X(TALVOQryPricesTriggerField) \
+    X(TALVOPricesTriggerRtnField) \
+    X(TALVOPricesTriggerModifyField) \
+    X(TALVOMatchTriggerField) \
+    X(TALVOMatchTriggerModifyField) \
+    X(TALVOProfitLossField) \
+    X(TALVOProfitLossModifyField) \
+    X(TALVOArbitrageField) \
+    X(TALVOArbitrageModifyField) \
+    X(TALVOCapitalField) \
+    X(TALVOPositionField) \
+    X(TALVOPositionDetailField) \
+    X(TALVOCapitalInfoRtnField) \
+    X(TALVOPositionInfoRtnField) \
+    X(TALVOPositionDetailRtnField) \
+    X(TALVOOrderField) \
+    X(TALVOMatchField) \
+    X(TALVOQuoteOrderField) \
+    X(TALVOOrderCommRtnField) \
+    X(TALVOMatchedRtnField) \
+    X(TALVOQuoteOrderRtnField) \
+    X(TALVOExchangeInstrumentField) \
+    X(TALVOAbiInstrumentField) \
+    X(TALVOSpecificInstrumentField) \
+    X(TALVOQryDepthMarketDataField) \
+    X(TALVOQryExchangeStatusField) \
+    X(TALVOQryExchangeRateField) \
+    X(TALVOQryTradeCodeField) \
+    X(TALVOExchangeInstrumentRtnField) \
+    X(TALVOAbiInstrumentRtnField) \
+    X(TALVOInstrumentRtnField) \
+    X(TALVODepthMarketDataField) \
+    X(TALVOExchangeStatusRspField) \
+    X(TALVOExchangeStatusRtnField) \
+    X(TALVOExchangeRateRspField) \
+    X(TALVOQryTradeCodeRtnField) \
+    X(TALVOReqTransferField) \
+    X(TALVOQryTransferBankField) \
+    X(TALVOQryTransferSerialField) \
+    X(TALVOTransferRspField) \
+    X(TALVOTransferRtnField) \
+    X(TALVORepealRtnField) \
+    X(TALVOTransferBankRspField) \
+    X(TALVOTransferSerialRspField) \
+    X(TALVOBillConfirmField) \
+    X(TALVOQryBillField) \
+    X(TALVOQryBillConfirmField) \
+    X(TALVOQryTradingNoticeField) \
+    X(TALVOResetPwdField) \
+    X(TALVOProductField) \
+    X(TALVOQryQuoteNoticeField) \
+    X(TALVOQryForQuoteField) \
+    X(TALVOBillConfirmRspField) \
+    X(TALVOQryBillRtnField) \
+    X(TALVOQryBillConfirmRspField) \
+    X(TALVOQryTradingNoticeRtnField) \
+    X(TALVOTradingNoticeInfoField) \
+    X(TALVOResetPwdRspField) \
+    X(TALVOProductRtnField) \
+    X(TALVOEquityComputModeRtnField) \
+    X(TALVOQryQuoteNoticeRtnField) \
+    X(TALVOQryForQuoteRtnField) \
+    X(TALVOCustomMarketDataField)
+// clang-format on
 
 // Decoders zero records with memset and hand them across the library boundary;
 // that needs plain structures in the global namespace.
