@@ -122,6 +122,15 @@ inline size_t DecodeLine(const L& layout, const char* line, size_t length, typen
     return DecodeFields(layout, scanner, rec);
 }
 
+// Appends the record's members in wire order to a line under way (for lines that add
+// fields of their own before or after the record's).
+template <class L>
+inline void EncodeFields(const L& layout, const typename L::Record& rec,
+                         FieldEncoder& enc) noexcept {
+    std::apply([&](const auto&... entry) { (wire_detail::EncodeEntry(entry, rec, enc), ...); },
+               layout.entries);
+}
+
 // Encodes code and the record's members in wire order by the appender rules:
 // integers in decimal, doubles with four truncated decimals (so values with
 // more decimals do not survive a round trip), a char raw (NUL as an empty
@@ -133,8 +142,7 @@ inline int EncodeLine(const L& layout, long code, const typename L::Record& rec,
                       size_t cap) noexcept {
     FieldEncoder enc(buf, cap);
     enc.AddCode(code);
-    std::apply([&](const auto&... entry) { (wire_detail::EncodeEntry(entry, rec, enc), ...); },
-               layout.entries);
+    EncodeFields(layout, rec, enc);
     return enc.Finish();
 }
 
