@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "public/protocol/MessageCodes.h"
 #include "public/protocol/OrderLayouts.h"
 #include "sim/trade/TradeFront.h"
 #include "talvo/TALVOTraderApi.h"
@@ -74,7 +75,8 @@ void BM_OrderReturnStream(benchmark::State& state) {
     std::string bytes;
     char line[1024];
     for (long i = 0; i < burst; ++i) {
-        int n = TALVOAPI::EncodeLineWithTopic(TALVOAPI::kOrderReturnLayout, 25, r,
+        int n = TALVOAPI::EncodeLineWithTopic(TALVOAPI::kOrderReturnLayout,
+                                              TALVOAPI::trade_code::kOrderReturn, r,
                                               static_cast<int>(i + 1), line, sizeof line);
         bytes.append(line, static_cast<size_t>(n));
     }

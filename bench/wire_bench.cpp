@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "public/protocol/MessageCodes.h"
 #include "public/wire/FieldDecode.h"
 #include "public/wire/FieldEncoder.h"
 #include "public/wire/LayoutCodec.h"
@@ -188,7 +189,7 @@ void BM_EncodeOrderAppender(benchmark::State& state) {
     for (auto _ : state) {
         char buf[FieldEncoder::kDefaultCapacity];
         FieldEncoder enc(buf);
-        enc.AddCode(1021);
+        enc.AddCode(trade_code::kInsertOrder);
         enc.AddText(o.accountID);
         enc.AddInt(o.localOrderID);
         enc.AddText(o.instrumentID);
@@ -225,7 +226,8 @@ void BM_EncodeOrderLayout(benchmark::State& state) {
     benchmark::DoNotOptimize(&o);
     for (auto _ : state) {
         char buf[FieldEncoder::kDefaultCapacity];
-        benchmark::DoNotOptimize(EncodeLine(kOrderLayout, 1021, o, buf, sizeof buf));
+        benchmark::DoNotOptimize(
+            EncodeLine(kOrderLayout, trade_code::kInsertOrder, o, buf, sizeof buf));
         benchmark::ClobberMemory();
     }
 }

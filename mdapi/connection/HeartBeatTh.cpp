@@ -6,6 +6,7 @@
 #include "mdapi/connection/BufferSend.h"
 #include "mdapi/global/TALVOGlobal.h"
 #include "mdapi/log/MdLog.h"
+#include "public/protocol/MessageCodes.h"
 #include "public/threadpool/MutexLock.h"
 #include "public/threadpool/ThreadId.h"
 #include "talvo/TALVOMdApiEx.h"
@@ -30,7 +31,7 @@ void HeartBeatTh::run(void*) {
 }
 
 void HeartBeatTh::beat() {
-    static const char kHeartbeat[] = "1000\r\n";
+    constexpr auto& kHeartbeat = kHeartbeatLine;
     if (BufferSend(global_, kHeartbeat, sizeof kHeartbeat - 1) == 0) return;
     char address[sizeof(global_->frontAddress)];
     {

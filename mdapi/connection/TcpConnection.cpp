@@ -69,7 +69,7 @@ int TcpConnection::create_socket(TALVOGlobal* global, apr_socket_t** out, const 
     }
     if (rv == APR_SUCCESS || waitFor(socket, APR_POLLOUT, wait, pool)) {
         // A refused or failed connect also polls ready: the probe tells it from a live one.
-        static const char kProbe[] = "1000\r\n";
+        constexpr auto& kProbe = kHeartbeatLine;
         apr_size_t len = sizeof kProbe - 1;
         rv = apr_socket_send(socket, kProbe, &len);
         if (rv == APR_SUCCESS && len == sizeof kProbe - 1) {

@@ -156,7 +156,16 @@ constexpr const MessageRow* FindMessage(Front front, int code) {
     return nullptr;
 }
 
+// The whole heartbeat line, the same on both fronts (sent by the monitors, the md connection
+// probe and the simulator).
+inline constexpr char kHeartbeatLine[] = "1000\r\n";
+
 namespace protocol_detail {
+constexpr int LeadingNumber(const char* text) {
+    int value = 0;
+    while (*text >= '0' && *text <= '9') value = value * 10 + (*text++ - '0');
+    return value;
+}
 constexpr bool CodesAreUnique() {
     for (size_t i = 0; i < kMessageCount; ++i) {
         for (size_t j = i + 1; j < kMessageCount; ++j) {
@@ -170,5 +179,8 @@ constexpr bool CodesAreUnique() {
 }
 }  // namespace protocol_detail
 static_assert(protocol_detail::CodesAreUnique(), "a front's message code is listed twice");
+static_assert(protocol_detail::LeadingNumber(kHeartbeatLine) == trade_code::kHeartbeat &&
+                  protocol_detail::LeadingNumber(kHeartbeatLine) == md_code::kHeartbeat,
+              "the heartbeat line carries the heartbeat code");
 
 }  // namespace TALVOAPI

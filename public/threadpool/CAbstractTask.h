@@ -41,7 +41,6 @@ class CAbstractTask {
         pManager_ = manager;
     }
     ThreadPoolManager* getManager() const { return pManager_; }
-    ThreadPool* getPool() const { return pThrPool_; }
 
   protected:
     ThreadPool* pThrPool_;

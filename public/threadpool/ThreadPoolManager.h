@@ -1,6 +1,6 @@
 // An optional owner that recycles finished tasks through a free-task ring. A worker hands a
-// finished task without auto-delete to its manager; any thread may take tasks back out.
-// The manager deletes the tasks still held when it is destroyed.
+// finished task without auto-delete to its manager, which deletes the tasks it holds when
+// it is destroyed.
 #pragma once
 
 #include <cstdint>
@@ -23,11 +23,6 @@ class ThreadPoolManager {
 
     // False when the ring is full; the caller then disposes of the task.
     bool putFreeTask(CAbstractTask* task) { return freeTasks_.push(task); }
-    // Null when no task is waiting.
-    CAbstractTask* getFreeTask() {
-        CAbstractTask* task = nullptr;
-        return freeTasks_.pop(task) ? task : nullptr;
-    }
 
   private:
     ArrayLockFreeQueue<CAbstractTask*> freeTasks_;

@@ -99,7 +99,6 @@ class FieldEncoder {
 
     size_t Length() const noexcept { return len_; }
     bool Failed() const noexcept { return failed_; }
-    const char* Data() const noexcept { return buf_; }
 
   private:
     void Append(const char* bytes, size_t n) noexcept {

@@ -95,7 +95,6 @@ size_t MdFront::publishOnce() {
             sent += sendLine(info.id, line.line) ? 1 : 0;
         }
     }
-    published_ += sent;
     return sent;
 }
 

@@ -7,10 +7,8 @@
 // on the io thread.
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -42,7 +40,6 @@ class MdFront : public LineServer {
     // Publishes one round of snapshots to the logged-in sessions that subscribed to them;
     // returns the lines sent.
     size_t publishOnce();
-    std::uint64_t publishedLines() const { return published_.load(); }
 
     // Every session's subscriptions (the handlers keep them; tests may look).
     MdSubscriptions& subscriptions() { return subscriptions_; }
@@ -71,7 +68,6 @@ class MdFront : public LineServer {
     MdSubscriptions subscriptions_;          // after feed_: built from its listings
     const std::shared_ptr<VenueLink> link_;  // the configuration's, fixed at construction
     std::thread feedThread_;
-    std::atomic<std::uint64_t> published_{0};
 };
 
 }  // namespace talvo::sim

@@ -68,7 +68,7 @@ std::string mdCheckAnswerLine(const MdFrontConfig& config) {
 
 void registerMdHandlers(LineDispatcher& table, MdFront& front) {
     table.set(md_code::kHeartbeat, [&front](FrontSession& session, const LineFields&) {
-        if (front.config().answerHeartbeat) session.sendLine("1000");
+        if (front.config().answerHeartbeat) session.sendLine(std::to_string(md_code::kHeartbeat));
     });
 
     // 1002|API version|language|client kind|-1

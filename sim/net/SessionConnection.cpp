@@ -1,6 +1,7 @@
 // Socket side of one accepted connection (see SessionConnection.h). io thread only.
 #include "sim/net/SessionConnection.h"
 
+#include "public/protocol/MessageCodes.h"
 #include "sim/net/FrontSession.h"
 #include "sim/net/SimLog.h"
 
@@ -129,7 +130,7 @@ void SessionConnection::armHeartbeat(std::chrono::milliseconds period) {
     heartbeatTimer_.expires_after(period);
     heartbeatTimer_.async_wait([self, period](asio::error_code ec) {
         if (ec || self->state_ != State::Open) return;
-        self->write("1000\r\n", std::chrono::milliseconds(0));
+        self->write(TALVOAPI::kHeartbeatLine, std::chrono::milliseconds(0));
         self->armHeartbeat(period);
     });
 }

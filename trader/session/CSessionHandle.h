@@ -138,7 +138,7 @@ class CSessionHandle {
     // hands an old socket to its task to close instead of closing it under it.
     apr_socket_t* recvSocket = nullptr;  // under `mutex`
     std::atomic<unsigned> recvGeneration{0};
-    // Monitor waits (µs); TEST_ hooks shorten them so heartbeat tests stay fast.
+    // Monitor waits (µs); tests shorten them so heartbeat tests stay fast.
     std::atomic<long> monitorNormalWait{10000000};
     std::atomic<long> monitorShortWait{3000000};
     std::shared_ptr<JoinLatch> joinLatch = std::make_shared<JoinLatch>();

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "public/protocol/MessageCodes.h"
 #include "public/threadpool/Thread.h"
 #include "talvo/TALVOTraderApiEx.h"
 #include "trader/connection/SendOrder.h"
@@ -23,7 +24,7 @@ int CMonitorTask::HeartBeat(const char* line, int length) {
 
 void CMonitorTask::run(void*) {
     CSessionHandle& s = *session_;
-    static const char kHeartBeat[] = "1000\r\n";
+    constexpr auto& kHeartBeat = kHeartbeatLine;
     s.TD_LOG(5, "CMonitorTask: [%u] running %p.", static_cast<unsigned>(GetCurThrID()),
              static_cast<void*>(s.socket.load()));
     long interval = s.monitorNormalWait.load();

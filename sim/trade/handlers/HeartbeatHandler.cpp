@@ -1,4 +1,6 @@
 // Heartbeat (1000): answered with "1000" unless the front is told to stay silent.
+#include <string>
+
 #include "public/protocol/MessageCodes.h"
 #include "sim/net/FrontSession.h"
 #include "sim/net/LineDispatcher.h"
@@ -11,7 +13,8 @@ namespace trade_code = TALVOAPI::trade_code;
 
 void registerHeartbeatHandler(LineDispatcher& table, TradeFront& front) {
     table.set(trade_code::kHeartbeat, [&front](FrontSession& session, const LineFields&) {
-        if (front.config().answerHeartbeat) session.sendLine("1000");
+        if (front.config().answerHeartbeat)
+            session.sendLine(std::to_string(trade_code::kHeartbeat));
     });
 }
 

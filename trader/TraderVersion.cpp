@@ -1,1 +1,0 @@
-#include "trader/TraderVersion.h"
