@@ -25,12 +25,12 @@ class QuoteConditionSpi : public RecordingSpi {
                       "OnRtnQuoteInsert exch=%s client=%s sys=%s inst=%s local=%ld seat=%s "
                       "oc=%d/%d spec=%d amt=%ld/%ld px=%.2f/%.2f zph=%ld acc=%s itype=%d "
                       "suspend=%s teller=%s status=%d session=%ld quote=%s msg=%s cat=%s",
-                      r->exchangeID, r->clientID, r->orderSysID, r->instrumentID,
-                      r->localOrderID, r->seatCode, r->bOpenCloseType, r->sOpenCloseType,
-                      r->speculator, r->bOrderAmount, r->sOrderAmount, r->bInsertPrice,
-                      r->sInsertPrice, r->zphOrderID, r->accountID, r->instrumentType,
-                      r->suspendTime, r->entrusTeller, r->orderStatus, r->sessionID, r->quoteID,
-                      r->errorMsg, r->customCategory);
+                      r->exchangeID, r->clientID, r->orderSysID, r->instrumentID, r->localOrderID,
+                      r->seatCode, r->bOpenCloseType, r->sOpenCloseType, r->speculator,
+                      r->bOrderAmount, r->sOrderAmount, r->bInsertPrice, r->sInsertPrice,
+                      r->zphOrderID, r->accountID, r->instrumentType, r->suspendTime,
+                      r->entrusTeller, r->orderStatus, r->sessionID, r->quoteID, r->errorMsg,
+                      r->customCategory);
         add(buf);
     }
     void OnRtnQuoteCancel(TALVOQuoteCanceledRtnField* r) override {
@@ -42,8 +42,8 @@ class QuoteConditionSpi : public RecordingSpi {
                       r->exchangeID, r->orderSysID, r->instrumentID, r->accountID, r->sessionID,
                       r->localOrderID, r->bOpenCloseType, r->sOpenCloseType, r->speculator,
                       r->zphOrderID, r->orderStatus, r->cancelAmount, r->fee, r->margin,
-                      r->seatCode, r->clientID, r->entrusTeller, r->buySellType,
-                      r->canceledTime, r->quoteID, r->customCategory);
+                      r->seatCode, r->clientID, r->entrusTeller, r->buySellType, r->canceledTime,
+                      r->quoteID, r->customCategory);
         add(buf);
     }
     void OnRtnQuoteMatchedInfo(TALVOQuoteMatchRtnField* r) override {
@@ -51,10 +51,9 @@ class QuoteConditionSpi : public RecordingSpi {
         std::snprintf(buf, sizeof buf,
                       "OnRtnQuoteMatchedInfo inst=%s local=%ld zph=%ld sys=%s match=%s amt=%ld "
                       "px=%.2f acc=%s bs=%d status=%d session=%ld quote=%s cat=%s",
-                      r->instrumentID, r->localOrderID, r->zphOrderID, r->OrderSysID,
-                      r->matchID, r->matchedAmount, r->matchedPrice, r->accountID,
-                      r->buySellType, r->orderStatus, r->sessionID, r->quoteID,
-                      r->customCategory);
+                      r->instrumentID, r->localOrderID, r->zphOrderID, r->OrderSysID, r->matchID,
+                      r->matchedAmount, r->matchedPrice, r->accountID, r->buySellType,
+                      r->orderStatus, r->sessionID, r->quoteID, r->customCategory);
         add(buf);
         std::lock_guard<std::mutex> lock(recordsMutex_);
         lastMatch_ = *r;
@@ -83,11 +82,11 @@ class QuoteConditionSpi : public RecordingSpi {
                       "OnRspQryExtOrder last=%d acc=%s local=%ld inst=%s px=%.2f amt=%ld bs=%d "
                       "req=%ld cmp=%d cmpPx=%.2f ref=%d times=%d validate=%s rt1=%s rt4=%s "
                       "rl3=%ld status=%d ri3=%d ri6=%d ",
-                      last ? 1 : 0, r->accountID, r->localOrderID, r->instrumentID,
-                      r->insertPrice, r->orderAmount, r->buySellType, r->lRequestID,
-                      r->compareFlag, r->comparePrice, r->priceReference, r->breakDownTimes,
-                      r->validate, r->reservedText1, r->reservedText4, r->reservedLong3,
-                      r->orderStatus, r->reservedInt3, r->reservedInt6);
+                      last ? 1 : 0, r->accountID, r->localOrderID, r->instrumentID, r->insertPrice,
+                      r->orderAmount, r->buySellType, r->lRequestID, r->compareFlag,
+                      r->comparePrice, r->priceReference, r->breakDownTimes, r->validate,
+                      r->reservedText1, r->reservedText4, r->reservedLong3, r->orderStatus,
+                      r->reservedInt3, r->reservedInt6);
         add(buf + error(e));
     }
     void OnRtnExtOrder(TALVOPricesTriggerRtnField* r) override {

@@ -65,10 +65,10 @@ TEST_F(QuoteTest, InsertChecksInTheirOrder) {
         int result;
         const char* callback;  // empty: no callback
     } cases[] = {
-        {"long account", [](TALVOQuoteInsertField& q) { std::memset(q.accountID, '1', 13); },
-         -2, "err=-2 req=21 session=77 acc=111111111111 local=-1"},
-        {"long instrument",
-         [](TALVOQuoteInsertField& q) { std::memset(q.instrumentID, 'X', 64); }, -2, ""},
+        {"long account", [](TALVOQuoteInsertField& q) { std::memset(q.accountID, '1', 13); }, -2,
+         "err=-2 req=21 session=77 acc=111111111111 local=-1"},
+        {"long instrument", [](TALVOQuoteInsertField& q) { std::memset(q.instrumentID, 'X', 64); },
+         -2, ""},
         {"long quoteID beats a bar",
          [](TALVOQuoteInsertField& q) {
              std::memset(q.quoteID, 'Q', 33);
@@ -212,8 +212,7 @@ TEST_F(QuoteRateTest, QuotesAndCancelsCountAsOrders) {
     c.zphOrderID = 4;
     EXPECT_EQ(api_->ReqQuoteCancel(&c), -12);
     e = next("OnRspQuoteCancel", 0);
-    EXPECT_NE(e.find("err=-12 req=77 session=-1 acc=12345 local=0 zph=4 "), std::string::npos)
-        << e;
+    EXPECT_NE(e.find("err=-12 req=77 session=-1 acc=12345 local=0 zph=4 "), std::string::npos) << e;
 }
 
 // --- the front's lines ---
@@ -261,8 +260,9 @@ TEST_F(QuoteAnswerTest, AnswersDecodeTheirOwnFieldOrder) {
 
 TEST_F(QuoteAnswerTest, ReturnsDecodeAndRecordTheirTopic) {
     loginQ();
-    inject("121|DCE|CLI|SYS1|m1601|22|SEAT|10|11|12|6|7|8.5|9.25|9001|1|000000000088|5|093000|"
-           "IGNORED|TELLER|77|Q123|ok|CC|41");
+    inject(
+        "121|DCE|CLI|SYS1|m1601|22|SEAT|10|11|12|6|7|8.5|9.25|9001|1|000000000088|5|093000|"
+        "IGNORED|TELLER|77|Q123|ok|CC|41");
     EXPECT_EQ(next("OnRtnQuoteInsert", 0),
               "OnRtnQuoteInsert exch=DCE client=CLI sys=SYS1 inst=m1601 local=22 seat=SEAT "
               "oc=10/11 spec=12 amt=6/7 px=8.50/9.25 zph=9001 acc=000000000088 itype=5 "
@@ -270,8 +270,9 @@ TEST_F(QuoteAnswerTest, ReturnsDecodeAndRecordTheirTopic) {
     settle();
     EXPECT_EQ(topic(), 41);
 
-    inject("122|DCE|SYS1|m1601|000000000088|77|22|10|11|12|9001|4|3|0.5|1.5|SEAT|CLI|TELLER|2|"
-           "09:31:00|Q123|CC|42");
+    inject(
+        "122|DCE|SYS1|m1601|000000000088|77|22|10|11|12|9001|4|3|0.5|1.5|SEAT|CLI|TELLER|2|"
+        "09:31:00|Q123|CC|42");
     EXPECT_EQ(next("OnRtnQuoteCancel", 0),
               "OnRtnQuoteCancel exch=DCE sys=SYS1 inst=m1601 acc=000000000088 session=77 "
               "local=22 oc=10/11 spec=12 zph=9001 status=4 cancel=3 fee=0.50 margin=1.50 "
@@ -279,8 +280,9 @@ TEST_F(QuoteAnswerTest, ReturnsDecodeAndRecordTheirTopic) {
     settle();
     EXPECT_EQ(topic(), 42);
 
-    inject("123|DCE|CLI|m1601|SEAT|22|10|12|9001|SYS1|M7|2|8.5|000000000088|17|TELLER|09:32:00|"
-           "0.1|8.5|6|2|5.5|1|0|0|0|ADJ|0|0|5|77|LARGE|Q123|CC|43");
+    inject(
+        "123|DCE|CLI|m1601|SEAT|22|10|12|9001|SYS1|M7|2|8.5|000000000088|17|TELLER|09:32:00|"
+        "0.1|8.5|6|2|5.5|1|0|0|0|ADJ|0|0|5|77|LARGE|Q123|CC|43");
     EXPECT_EQ(next("OnRtnQuoteMatchedInfo", 0),
               "OnRtnQuoteMatchedInfo inst=m1601 local=22 zph=9001 sys=SYS1 match=M7 amt=2 "
               "px=8.50 acc=000000000088 bs=1 status=2 session=77 quote=Q123 cat=CC");
@@ -294,25 +296,25 @@ TEST_F(QuoteAnswerTest, ReturnsDecodeAndRecordTheirTopic) {
     // Cut after its fourth field: one callback, nothing recorded.
     size_t from = qspi_.count();
     inject("122|DCE|SYS1|m1601|000000000088");
-    EXPECT_NE(next("OnRtnQuoteCancel", from).find("acc=000000000088 session=0"),
-              std::string::npos);
+    EXPECT_NE(next("OnRtnQuoteCancel", from).find("acc=000000000088 session=0"), std::string::npos);
     settle();
     EXPECT_EQ(topic(), 43);
     // Topic 0 records nothing either.
-    inject("123|DCE|CLI|m1601|SEAT|22|10|12|9001|SYS1|M8|2|8.5|000000000088|17|TELLER|09:32:00|"
-           "0.1|8.5|6|2|5.5|1|0|0|0|ADJ|0|0|5|77|LARGE|Q123|CC|0");
+    inject(
+        "123|DCE|CLI|m1601|SEAT|22|10|12|9001|SYS1|M8|2|8.5|000000000088|17|TELLER|09:32:00|"
+        "0.1|8.5|6|2|5.5|1|0|0|0|ADJ|0|0|5|77|LARGE|Q123|CC|0");
     settle();
     EXPECT_EQ(topic(), 43);
 }
 
 TEST_F(QuoteAnswerTest, FailedCancellationCutsTheQuoteIdAndKeepsTheExchange) {
     loginQ();
-    inject("124|000000000088|9001|22|m1601|5|6|CC|" + std::string(100, 'Q') +
-           "|DCE|R1|R2|9|99");
+    inject("124|000000000088|9001|22|m1601|5|6|CC|" + std::string(100, 'Q') + "|DCE|R1|R2|9|99");
     auto e = next("OnRtnErrQuoteCancel", 0);
-    EXPECT_EQ(e, "OnRtnErrQuoteCancel acc=000000000088 zph=9001 local=22 inst=m1601 r1=5 rl1=6 "
-                 "rs1=0 cat=CC quote=" +
-                     std::string(32, 'Q') + " exch=DCE rt1=R1 rt2=R2 r2=9");
+    EXPECT_EQ(e,
+              "OnRtnErrQuoteCancel acc=000000000088 zph=9001 local=22 inst=m1601 r1=5 rl1=6 "
+              "rs1=0 cat=CC quote=" +
+                  std::string(32, 'Q') + " exch=DCE rt1=R1 rt2=R2 r2=9");
     settle();
     EXPECT_EQ(topic(), -1);  // no topic number: no flow file
 }

@@ -7,14 +7,15 @@
 
 namespace TALVOAPI {
 
-bool ApiQryEXOrderFormat::SpiFromFrontPricesTrigger(TALVOQryPricesTriggerField* rec,
-                                                    bool& isLast, const char* line, int length) {
+bool ApiQryEXOrderFormat::SpiFromFrontPricesTrigger(TALVOQryPricesTriggerField* rec, bool& isLast,
+                                                    const char* line, int length) {
     if (line == nullptr || length < 0) length = 0;
     ResetRecord(kQryPricesTriggerHead, rec);
     isLast = true;
     FieldScanner scanner(line != nullptr ? line : "", static_cast<size_t>(length));
     if (scanner.Skip(1) < 1) return true;
-    if (DecodeFields(kQryPricesTriggerHead, scanner, rec) < decltype(kQryPricesTriggerHead)::kEntries)
+    if (DecodeFields(kQryPricesTriggerHead, scanner, rec) <
+        decltype(kQryPricesTriggerHead)::kEntries)
         return true;
     FieldView flag;
     if (!scanner.Next(&flag)) return true;

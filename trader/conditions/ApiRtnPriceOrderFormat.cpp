@@ -9,8 +9,8 @@ namespace TALVOAPI {
 bool ApiRtnPriceOrderFormat::SpiFromFrontPricesTrigger(TALVOPricesTriggerRtnField* rec,
                                                        const char* line, int length) {
     if (line == nullptr || length < 0) length = 0;
-    DecodeLine(kPricesTriggerReturnLayout, line != nullptr ? line : "",
-               static_cast<size_t>(length), rec);
+    DecodeLine(kPricesTriggerReturnLayout, line != nullptr ? line : "", static_cast<size_t>(length),
+               rec);
     return true;
 }
 

@@ -32,9 +32,8 @@ inline int EncodeBoundedLine(const L& layout, long code, const typename L::Recor
                              size_t cap, std::initializer_list<long> trailer = {}) noexcept {
     FieldEncoder enc(buf, cap);
     enc.AddCode(code);
-    std::apply(
-        [&](const auto&... entry) { (bounded_detail::EncodeBounded(entry, rec, enc), ...); },
-        layout.entries);
+    std::apply([&](const auto&... entry) { (bounded_detail::EncodeBounded(entry, rec, enc), ...); },
+               layout.entries);
     for (long value : trailer) enc.AddInt(value);
     return enc.Finish();
 }

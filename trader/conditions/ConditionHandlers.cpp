@@ -41,9 +41,7 @@ void answerExtOrder(CSessionHandle& s, TALVOZEPHRAAPI::TALVOTraderSpi* spi,
     if (err.nErrorID != 0) {
         DumpError(s, err, label);
     } else {
-        StructFormater()
-            .Format("TALVOExtOrderRspDataField", kExtOrderAnswerLayout, rsp)
-            .writeTo(s);
+        StructFormater().Format("TALVOExtOrderRspDataField", kExtOrderAnswerLayout, rsp).writeTo(s);
     }
 }
 

@@ -58,13 +58,11 @@ int CTALVOTraderApiEx::ReqPricesTrigger(TALVOPricesTriggerField* req) {
     CSessionHandle& s = *session_;
 
     if (!s.rateRule->RateCtrlOrd()) {
-        queueOrderError(s, kExtInsertAnswerCode, req->lRequestID, -1, req->accountID,
-                        FAST_RATE_ORD, req->localOrderID, -1, req->instrumentID,
-                        sizeof req->instrumentID, true);
+        queueOrderError(s, kExtInsertAnswerCode, req->lRequestID, -1, req->accountID, FAST_RATE_ORD,
+                        req->localOrderID, -1, req->instrumentID, sizeof req->instrumentID, true);
         return FAST_RATE_ORD.code;
     }
-    if (!AccountDisposs2(s, req->accountID, kAccountWidth, req->lRequestID,
-                         kExtInsertAnswerCode)) {
+    if (!AccountDisposs2(s, req->accountID, kAccountWidth, req->lRequestID, kExtInsertAnswerCode)) {
         return LONG_ACCNTID.code;
     }
     if (::strnlen(req->instrumentID, sizeof req->instrumentID) >= sizeof req->instrumentID ||
@@ -92,8 +90,8 @@ int CTALVOTraderApiEx::ReqQryExtOrder(TALVOQryExtOrderField* req) {
     const int code = queryAnswerCode(req->extOrderType);
 
     if (!s.rateRule->RateCtrlQry()) {
-        queueOrderError(s, code, req->lRequestID, -1, req->accountID, FAST_RATE_QRY, -1, -1, "",
-                        0, true);
+        queueOrderError(s, code, req->lRequestID, -1, req->accountID, FAST_RATE_QRY, -1, -1, "", 0,
+                        true);
         return FAST_RATE_QRY.code;
     }
     if (!AccountDisposs2(s, req->accountID, kAccountWidth, req->lRequestID, code)) {
@@ -104,8 +102,8 @@ int CTALVOTraderApiEx::ReqQryExtOrder(TALVOQryExtOrderField* req) {
         return INVAL_FEILD.code;
     }
     if (!loggedIn(s)) {
-        queueOrderError(s, code, req->lRequestID, s.sessionID.load(), req->accountID, NOT_LOGIN,
-                        -1, -1, "", 0, true);
+        queueOrderError(s, code, req->lRequestID, s.sessionID.load(), req->accountID, NOT_LOGIN, -1,
+                        -1, "", 0, true);
         return NOT_LOGIN.code;
     }
     // Only a query for all condition orders is held to the minimum interval.
@@ -116,8 +114,7 @@ int CTALVOTraderApiEx::ReqQryExtOrder(TALVOQryExtOrderField* req) {
     }
     char line[kLineCapacity] = {};
     return sendLine(
-        s, line,
-        EncodeBoundedLine(kQryExtOrderLayout, kQryExtOrderCode, *req, line, sizeof line));
+        s, line, EncodeBoundedLine(kQryExtOrderLayout, kQryExtOrderCode, *req, line, sizeof line));
 }
 
 int CTALVOTraderApiEx::ReqCancelExtOrder(TALVOCancelExtOrderField* req) {
@@ -125,12 +122,11 @@ int CTALVOTraderApiEx::ReqCancelExtOrder(TALVOCancelExtOrderField* req) {
     CSessionHandle& s = *session_;
 
     if (!s.rateRule->RateCtrlOrd()) {
-        queueOrderError(s, kCancelExtOrderCode, req->lRequestID, -1, req->accountID,
-                        FAST_RATE_ORD, req->localOrderID, -1, "", 0, true);
+        queueOrderError(s, kCancelExtOrderCode, req->lRequestID, -1, req->accountID, FAST_RATE_ORD,
+                        req->localOrderID, -1, "", 0, true);
         return FAST_RATE_ORD.code;
     }
-    if (!AccountDisposs2(s, req->accountID, kAccountWidth, req->lRequestID,
-                         kCancelExtOrderCode)) {
+    if (!AccountDisposs2(s, req->accountID, kAccountWidth, req->lRequestID, kCancelExtOrderCode)) {
         return LONG_ACCNTID.code;
     }
     if (HasBar(req->accountID)) {
@@ -138,12 +134,12 @@ int CTALVOTraderApiEx::ReqCancelExtOrder(TALVOCancelExtOrderField* req) {
         return INVAL_FEILD.code;
     }
     if (!loggedIn(s)) {
-        queueOrderError(s, kCancelExtOrderCode, req->lRequestID, s.sessionID.load(),
-                        req->accountID, NOT_LOGIN, -1, -1, "", 0, true);
+        queueOrderError(s, kCancelExtOrderCode, req->lRequestID, s.sessionID.load(), req->accountID,
+                        NOT_LOGIN, -1, -1, "", 0, true);
         return NOT_LOGIN.code;
     }
     char line[kLineCapacity] = {};
-    return sendLine(s, line,
-                    EncodeBoundedLine(kCancelExtOrderLayout, kCancelExtOrderCode, *req, line,
-                                      sizeof line));
+    return sendLine(
+        s, line,
+        EncodeBoundedLine(kCancelExtOrderLayout, kCancelExtOrderCode, *req, line, sizeof line));
 }

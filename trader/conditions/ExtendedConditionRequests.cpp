@@ -53,12 +53,11 @@ template <class R>
 int checkExtended(CSessionHandle& s, R& req, RateCheck rate, std::initializer_list<Text> lengths,
                   std::initializer_list<Text> texts) {
     if (rate == RateCheck::kOrderRate && !s.rateRule->RateCtrlOrd()) {
-        queueOrderError(s, kExtInsertAnswerCode, req.lRequestID, -1, req.accountID,
-                        FAST_RATE_ORD, req.localOrderID, -1, "", 0, true);
+        queueOrderError(s, kExtInsertAnswerCode, req.lRequestID, -1, req.accountID, FAST_RATE_ORD,
+                        req.localOrderID, -1, "", 0, true);
         return FAST_RATE_ORD.code;
     }
-    if (!AccountDisposs2(s, req.accountID, kAccountWidth, req.lRequestID,
-                         kExtInsertAnswerCode)) {
+    if (!AccountDisposs2(s, req.accountID, kAccountWidth, req.lRequestID, kExtInsertAnswerCode)) {
         return LONG_ACCNTID.code;
     }
     for (const Text& t : lengths) {
@@ -132,10 +131,10 @@ int CTALVOTraderApiEx::ReqProfitLossModify(TALVOProfitLossModifyField* req) {
 // length limit of their own; each is sent up to its width less one.
 int CTALVOTraderApiEx::ReqArbitrage(TALVOArbitrageField* req) {
     if (req == nullptr) return UNKNOWN_ERR.code;
-    if (int rv = checkExtended(*session_, *req, RateCheck::kNone, {},
-                               {text("instrumentID", req->instrumentID),
-                                text("reservedText1", req->reservedText1),
-                                text("reservedText2", req->reservedText2)}))
+    if (int rv = checkExtended(
+            *session_, *req, RateCheck::kNone, {},
+            {text("instrumentID", req->instrumentID), text("reservedText1", req->reservedText1),
+             text("reservedText2", req->reservedText2)}))
         return rv;
     return encodeAndSend(*session_, kArbitrageLayout, kArbitrageCode, *req);
 }

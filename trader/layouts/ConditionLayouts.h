@@ -25,11 +25,10 @@ inline constexpr auto kPricesTriggerLayout = MakeLayout<PricesTriggerReq>(
 
 // --- query 1340 and cancellation 1342 -------------------------------------------------------
 
-inline constexpr auto kQryExtOrderLayout =
-    MakeLayout<TALVOQryExtOrderField>(TALVO_FIELD(TALVOQryExtOrderField, accountID),
-                                      TALVO_FIELD(TALVOQryExtOrderField, lRequestID),
-                                      TALVO_FIELD(TALVOQryExtOrderField, extZphOrderID),
-                                      TALVO_FIELD(TALVOQryExtOrderField, extOrderType));
+inline constexpr auto kQryExtOrderLayout = MakeLayout<TALVOQryExtOrderField>(
+    TALVO_FIELD(TALVOQryExtOrderField, accountID), TALVO_FIELD(TALVOQryExtOrderField, lRequestID),
+    TALVO_FIELD(TALVOQryExtOrderField, extZphOrderID),
+    TALVO_FIELD(TALVOQryExtOrderField, extOrderType));
 
 inline constexpr auto kCancelExtOrderLayout =
     MakeLayout<TALVOCancelExtOrderField>(TALVO_FIELD(TALVOCancelExtOrderField, accountID),
@@ -42,10 +41,10 @@ inline constexpr auto kCancelExtOrderLayout =
 
 using ExtOrderRsp = TALVOExtOrderRspDataField;
 #define TALVO_XRS(m) TALVO_FIELD(ExtOrderRsp, m)
-inline constexpr auto kExtOrderAnswerLayout = MakeLayout<ExtOrderRsp>(
-    TALVO_XRS(localOrderID), TALVO_XRS(zphOrderID), TALVO_XRS(extZphOrderID),
-    TALVO_XRS(orderStatus), TALVO_XRS(lRequestID), TALVO_XRS(extOrderType),
-    TALVO_XRS(frozenMargin), TALVO_XRS(accountID));
+inline constexpr auto kExtOrderAnswerLayout =
+    MakeLayout<ExtOrderRsp>(TALVO_XRS(localOrderID), TALVO_XRS(zphOrderID),
+                            TALVO_XRS(extZphOrderID), TALVO_XRS(orderStatus), TALVO_XRS(lRequestID),
+                            TALVO_XRS(extOrderType), TALVO_XRS(frozenMargin), TALVO_XRS(accountID));
 #undef TALVO_XRS
 
 // --- query answer 1350: fields 1-28, the last-record flag (29), fields 30-34 ---------------
@@ -55,13 +54,12 @@ using QryPricesTrigger = TALVOQryPricesTriggerField;
 inline constexpr auto kQryPricesTriggerHead = MakeLayout<QryPricesTrigger>(
     TALVO_QPT(accountID), TALVO_QPT(localOrderID), TALVO_QPT(instrumentID), TALVO_QPT(insertPrice),
     TALVO_QPT(orderAmount), TALVO_QPT(speculator), TALVO_QPT(extOrderPriceType),
-    TALVO_QPT(buySellType), TALVO_QPT(openCloseType), TALVO_QPT(lRequestID),
-    TALVO_QPT(compareFlag), TALVO_QPT(comparePrice), TALVO_QPT(priceReference),
-    TALVO_QPT(breakDownTimes), TALVO_SKIP, TALVO_SKIP, TALVO_QPT(validate),
-    TALVO_QPT(reservedText1), TALVO_QPT(reservedText2), TALVO_QPT(reservedText3),
-    TALVO_QPT(reservedLong1), TALVO_QPT(reservedText4), TALVO_QPT(reservedInt1),
-    TALVO_QPT(reservedLong2), TALVO_QPT(reservedInt2), TALVO_QPT(reservedDouble1),
-    TALVO_QPT(reservedLong3), TALVO_QPT(orderStatus));
+    TALVO_QPT(buySellType), TALVO_QPT(openCloseType), TALVO_QPT(lRequestID), TALVO_QPT(compareFlag),
+    TALVO_QPT(comparePrice), TALVO_QPT(priceReference), TALVO_QPT(breakDownTimes), TALVO_SKIP,
+    TALVO_SKIP, TALVO_QPT(validate), TALVO_QPT(reservedText1), TALVO_QPT(reservedText2),
+    TALVO_QPT(reservedText3), TALVO_QPT(reservedLong1), TALVO_QPT(reservedText4),
+    TALVO_QPT(reservedInt1), TALVO_QPT(reservedLong2), TALVO_QPT(reservedInt2),
+    TALVO_QPT(reservedDouble1), TALVO_QPT(reservedLong3), TALVO_QPT(orderStatus));
 inline constexpr auto kQryPricesTriggerTail = MakeLayout<QryPricesTrigger>(
     TALVO_QPT(reservedInt3), TALVO_QPT(reservedLong4), TALVO_QPT(reservedInt4),
     TALVO_QPT(reservedInt5), TALVO_QPT(reservedInt6));
@@ -133,10 +131,9 @@ inline constexpr auto kProfitLossLayout = MakeLayout<ProfitLoss>(
 using PlModify = TALVOProfitLossModifyField;
 #define TALVO_PLM(m) TALVO_FIELD(PlModify, m)
 inline constexpr auto kProfitLossModifyLayout = MakeLayout<PlModify>(
-    TALVO_PLM(accountID), TALVO_PLM(lRequestID), TALVO_PLM(localOrderID),
-    TALVO_PLM(extZphOrderID), TALVO_PLM(reservedDouble1), TALVO_PLM(reservedDouble2),
-    TALVO_PLM(reservedInt1), TALVO_PLM(reservedDouble3), TALVO_PLM(reservedDouble4),
-    TALVO_PLM(reservedInt2));
+    TALVO_PLM(accountID), TALVO_PLM(lRequestID), TALVO_PLM(localOrderID), TALVO_PLM(extZphOrderID),
+    TALVO_PLM(reservedDouble1), TALVO_PLM(reservedDouble2), TALVO_PLM(reservedInt1),
+    TALVO_PLM(reservedDouble3), TALVO_PLM(reservedDouble4), TALVO_PLM(reservedInt2));
 #undef TALVO_PLM
 
 using Arbitrage = TALVOArbitrageField;
@@ -154,10 +151,9 @@ inline constexpr auto kArbitrageLayout = MakeLayout<Arbitrage>(
 using ArbModify = TALVOArbitrageModifyField;
 #define TALVO_ABM(m) TALVO_FIELD(ArbModify, m)
 inline constexpr auto kArbitrageModifyLayout = MakeLayout<ArbModify>(
-    TALVO_ABM(accountID), TALVO_ABM(localOrderID), TALVO_ABM(lRequestID),
-    TALVO_ABM(extZphOrderID), TALVO_ABM(reservedDouble1), TALVO_ABM(reservedDouble2),
-    TALVO_ABM(reservedDouble3), TALVO_ABM(reservedInt1), TALVO_ABM(reservedInt2),
-    TALVO_ABM(reservedDouble4));
+    TALVO_ABM(accountID), TALVO_ABM(localOrderID), TALVO_ABM(lRequestID), TALVO_ABM(extZphOrderID),
+    TALVO_ABM(reservedDouble1), TALVO_ABM(reservedDouble2), TALVO_ABM(reservedDouble3),
+    TALVO_ABM(reservedInt1), TALVO_ABM(reservedInt2), TALVO_ABM(reservedDouble4));
 #undef TALVO_ABM
 
 }  // namespace TALVOAPI

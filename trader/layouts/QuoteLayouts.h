@@ -15,11 +15,10 @@ using QuoteReq = TALVOQuoteInsertField;
 #define TALVO_QIN(m) TALVO_FIELD(QuoteReq, m)
 inline constexpr auto kQuoteInsertLayout = MakeLayout<QuoteReq>(
     TALVO_QIN(accountID), TALVO_QIN(lRequestID), TALVO_QIN(localOrderID), TALVO_QIN(insertType),
-    TALVO_QIN(instrumentID), TALVO_QIN(quoteID), TALVO_QIN(instrumentType),
-    TALVO_QIN(bOrderAmount), TALVO_QIN(sOrderAmount), TALVO_QIN(bInsertPrice),
-    TALVO_QIN(sInsertPrice), TALVO_QIN(bOpenCloseType), TALVO_QIN(sOpenCloseType),
-    TALVO_QIN(bSpeculator), TALVO_QIN(sSpeculator), TALVO_QIN(stayTime),
-    TALVO_QIN(customCategory));
+    TALVO_QIN(instrumentID), TALVO_QIN(quoteID), TALVO_QIN(instrumentType), TALVO_QIN(bOrderAmount),
+    TALVO_QIN(sOrderAmount), TALVO_QIN(bInsertPrice), TALVO_QIN(sInsertPrice),
+    TALVO_QIN(bOpenCloseType), TALVO_QIN(sOpenCloseType), TALVO_QIN(bSpeculator),
+    TALVO_QIN(sSpeculator), TALVO_QIN(stayTime), TALVO_QIN(customCategory));
 #undef TALVO_QIN
 
 // --- answers 1121 (insertion) and 1122 (cancellation) ---------------------------------------
@@ -75,10 +74,10 @@ using QuoteCanceledRtn = TALVOQuoteCanceledRtnField;
 inline constexpr auto kQuoteCanceledLayout = MakeLayout<QuoteCanceledRtn>(
     TALVO_QCX(exchangeID), TALVO_QCX(orderSysID), TALVO_QCX(instrumentID), TALVO_QCX(accountID),
     TALVO_QCX(sessionID), TALVO_QCX(localOrderID), TALVO_QCX(bOpenCloseType),
-    TALVO_QCX(sOpenCloseType), TALVO_QCX(speculator), TALVO_QCX(zphOrderID),
-    TALVO_QCX(orderStatus), TALVO_QCX(cancelAmount), TALVO_QCX(fee), TALVO_QCX(margin),
-    TALVO_QCX(seatCode), TALVO_QCX(clientID), TALVO_QCX(entrusTeller), TALVO_QCX(buySellType),
-    TALVO_QCX(canceledTime), TALVO_QCX(quoteID), TALVO_QCX(customCategory));
+    TALVO_QCX(sOpenCloseType), TALVO_QCX(speculator), TALVO_QCX(zphOrderID), TALVO_QCX(orderStatus),
+    TALVO_QCX(cancelAmount), TALVO_QCX(fee), TALVO_QCX(margin), TALVO_QCX(seatCode),
+    TALVO_QCX(clientID), TALVO_QCX(entrusTeller), TALVO_QCX(buySellType), TALVO_QCX(canceledTime),
+    TALVO_QCX(quoteID), TALVO_QCX(customCategory));
 
 inline constexpr auto kQuoteCanceledDump = MakeLayout<QuoteCanceledRtn>(
     TALVO_QCX(exchangeID), TALVO_QCX(clientID), TALVO_QCX(orderSysID), TALVO_QCX(instrumentID),
@@ -95,15 +94,14 @@ using QuoteMatchRtn = TALVOQuoteMatchRtnField;
 #define TALVO_QMT(m) TALVO_FIELD(QuoteMatchRtn, m)
 inline constexpr auto kQuoteMatchLayout = MakeLayout<QuoteMatchRtn>(
     TALVO_QMT(exchangeID), TALVO_QMT(clientID), TALVO_QMT(instrumentID), TALVO_QMT(seatCode),
-    TALVO_QMT(localOrderID), TALVO_QMT(openCloseType), TALVO_QMT(speculator),
-    TALVO_QMT(zphOrderID), TALVO_QMT(OrderSysID), TALVO_QMT(matchID), TALVO_QMT(matchedAmount),
-    TALVO_QMT(matchedPrice), TALVO_QMT(accountID), TALVO_QMT(turnover), TALVO_QMT(entrusTeller),
-    TALVO_QMT(matchedTime), TALVO_QMT(fee), TALVO_QMT(insertPrice), TALVO_QMT(orderAmount),
-    TALVO_QMT(orderStatus), TALVO_QMT(margin), TALVO_QMT(buySellType),
-    TALVO_QMT(closeTodayAmount), TALVO_QMT(closePrice), TALVO_QMT(closeTodayPrice),
-    TALVO_QMT(adjustmentInfo), TALVO_QMT(frozenCapita), TALVO_QMT(dateCloseProfitLoss),
-    TALVO_QMT(instrumentType), TALVO_QMT(sessionID), TALVO_QMT(largeMarginDirect),
-    TALVO_QMT(quoteID), TALVO_QMT(customCategory));
+    TALVO_QMT(localOrderID), TALVO_QMT(openCloseType), TALVO_QMT(speculator), TALVO_QMT(zphOrderID),
+    TALVO_QMT(OrderSysID), TALVO_QMT(matchID), TALVO_QMT(matchedAmount), TALVO_QMT(matchedPrice),
+    TALVO_QMT(accountID), TALVO_QMT(turnover), TALVO_QMT(entrusTeller), TALVO_QMT(matchedTime),
+    TALVO_QMT(fee), TALVO_QMT(insertPrice), TALVO_QMT(orderAmount), TALVO_QMT(orderStatus),
+    TALVO_QMT(margin), TALVO_QMT(buySellType), TALVO_QMT(closeTodayAmount), TALVO_QMT(closePrice),
+    TALVO_QMT(closeTodayPrice), TALVO_QMT(adjustmentInfo), TALVO_QMT(frozenCapita),
+    TALVO_QMT(dateCloseProfitLoss), TALVO_QMT(instrumentType), TALVO_QMT(sessionID),
+    TALVO_QMT(largeMarginDirect), TALVO_QMT(quoteID), TALVO_QMT(customCategory));
 #undef TALVO_QMT
 
 // --- quote cancellation failed 124 (no topic number) ----------------------------------------

@@ -9,8 +9,8 @@ namespace TALVOAPI {
 bool ApiQuoteMatchRtnFormat::SpiFromFront(TALVOQuoteMatchRtnField* rec, int& topicID,
                                           const char* line, int length) {
     if (line == nullptr || length < 0) length = 0;
-    DecodeLineWithTopic(kQuoteMatchLayout, line != nullptr ? line : "",
-                        static_cast<size_t>(length), rec, &topicID);
+    DecodeLineWithTopic(kQuoteMatchLayout, line != nullptr ? line : "", static_cast<size_t>(length),
+                        rec, &topicID);
     return true;
 }
 

@@ -64,14 +64,13 @@ int CTALVOTraderApiEx::ReqQuoteInsert(TALVOQuoteInsertField* req) {
         // The instrument is echoed only once it is known to be clean.
         const bool echoInstrument =
             std::strcmp(member, "accountID") != 0 && std::strcmp(member, "instrumentID") != 0;
-        DoErrorRsp(s, kQuoteInsertCode, req->localOrderID, req->lRequestID, member,
-                   req->accountID, echoInstrument ? req->instrumentID : "");
+        DoErrorRsp(s, kQuoteInsertCode, req->localOrderID, req->lRequestID, member, req->accountID,
+                   echoInstrument ? req->instrumentID : "");
         return INVAL_FEILD.code;
     }
     if (!loggedIn(s)) {
         queueOrderError(s, kQuoteInsertCode, req->lRequestID, s.sessionID.load(), req->accountID,
-                        NOT_LOGIN, req->localOrderID, -1, req->instrumentID, instrumentWidth,
-                        true);
+                        NOT_LOGIN, req->localOrderID, -1, req->instrumentID, instrumentWidth, true);
         return NOT_LOGIN.code;
     }
 
@@ -115,8 +114,8 @@ int CTALVOTraderApiEx::ReqQuoteCancel(TALVOCancelOrderField* req) {
         barred = "OrderSysID";
     }
     if (barred != nullptr) {
-        DoErrorRsp(s, kQuoteCancelCode, req->localOrderID, req->lRequestID, barred,
-                   req->accountID, "");
+        DoErrorRsp(s, kQuoteCancelCode, req->localOrderID, req->lRequestID, barred, req->accountID,
+                   "");
         return INVAL_FEILD.code;
     }
     if (!loggedIn(s)) {
