@@ -66,20 +66,21 @@ TEST_F(ConditionOrderTest, PriceTriggerChecksInTheirOrder) {
         int result;
         const char* callback;
     } cases[] = {
-        {"long account", [](TALVOPricesTriggerField& t) { std::memset(t.accountID, '1', 13); },
-         -2, "err=-2 req=7"},
+        {"long account", [](TALVOPricesTriggerField& t) { std::memset(t.accountID, '1', 13); }, -2,
+         "err=-2 req=7"},
         {"long validate beats a bar",
          [](TALVOPricesTriggerField& t) {
              std::memset(t.validate, 'V', 13);
              std::strcpy(t.instrumentID, "r|b");
          },
          -2, ""},
-        {"long instrument", [](TALVOPricesTriggerField& t) { std::memset(t.instrumentID, 'I', 64); },
-         -2, ""},
+        {"long instrument",
+         [](TALVOPricesTriggerField& t) { std::memset(t.instrumentID, 'I', 64); }, -2, ""},
         {"bar in account", [](TALVOPricesTriggerField& t) { std::strcpy(t.accountID, "9|1"); }, -3,
          "err=-3 req=7 session=77 acc= local=-1 zph=-1 msg=accountID contains"},
-        {"bar in instrument", [](TALVOPricesTriggerField& t) { std::strcpy(t.instrumentID, "r|b"); },
-         -3, "local=-1 zph=-1 msg=instrumentID contains"},
+        {"bar in instrument",
+         [](TALVOPricesTriggerField& t) { std::strcpy(t.instrumentID, "r|b"); }, -3,
+         "local=-1 zph=-1 msg=instrumentID contains"},
         {"bar in validate", [](TALVOPricesTriggerField& t) { std::strcpy(t.validate, "2016|01"); },
          -3, "acc=000000000009 local=-1 zph=-1 msg=validate contains"},
     };
@@ -246,8 +247,9 @@ TEST_F(ConditionOrderTest, AnswersAndReturn) {
               "OnRspCancelExtOrder local=31 zph=42 ext=0 status=0 req=6 margin=0.00 type=0 acc= "
               "err=-200 req=6 session=77 acc=000000000123 local=31 zph=42 msg=no such order "
               "inst=");
-    inject("131|000000000123|31|rb1601|3000.5|2|3|4|1|6|8|3100.25|9|10|20160101|T1|11|T2|12|13|"
-           "14.5|15|3|16|17|18|19|20|TEXT3|21");
+    inject(
+        "131|000000000123|31|rb1601|3000.5|2|3|4|1|6|8|3100.25|9|10|20160101|T1|11|T2|12|13|"
+        "14.5|15|3|16|17|18|19|20|TEXT3|21");
     EXPECT_EQ(next("OnRtnExtOrder", 0),
               "OnRtnExtOrder acc=000000000123 local=31 inst=rb1601 px=3000.50 amt=2 bs=1 cmp=8 "
               "cmpPx=3100.25 ref=9 times=10 validate=20160101 status=3 rl4=16 rt3=TEXT3 ri5=21");

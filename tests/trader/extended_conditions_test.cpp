@@ -129,8 +129,7 @@ TEST_F(ExtendedTest, RequestLinesByteForByte) {
     am.reservedInt2 = 5;
     am.reservedDouble4 = 6;
     ASSERT_EQ(api_->ReqArbitrageModify(&am), 0);
-    EXPECT_EQ(sentAfter(mark, 1334),
-              "1334|000000000777|22|11|33|1.0000|2.0000|3.0000|4|5|6.0000");
+    EXPECT_EQ(sentAfter(mark, 1334), "1334|000000000777|22|11|33|1.0000|2.0000|3.0000|4|5|6.0000");
 }
 
 TEST_F(ExtendedTest, SentWithoutLoginAndTextsCutToTheirWidth) {
@@ -263,8 +262,7 @@ TEST_F(ExtendedRateTest, ArbitrageIgnoresTheOrderRate) {
     plm = base<TALVOProfitLossModifyField>(12, 23);
     EXPECT_EQ(api_->ReqProfitLossModify(&plm), -12);
     auto e = next("OnRspExtInsertOrder", 0);
-    EXPECT_NE(e.find("err=-12 req=12 session=-1 acc=777 local=23 zph=-1 "), std::string::npos)
-        << e;
+    EXPECT_NE(e.find("err=-12 req=12 session=-1 acc=777 local=23 zph=-1 "), std::string::npos) << e;
     EXPECT_NE(e.find(" inst="), std::string::npos);
     auto mark = front_->received().mark();
     for (int i = 0; i < 3; ++i) {
