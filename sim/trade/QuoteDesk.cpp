@@ -4,20 +4,21 @@
 #include <cstdlib>
 
 #include "common/ErrorCatalogue.h"
+#include "public/protocol/MessageCodes.h"
+#include "public/protocol/OrderLayouts.h"
+#include "public/protocol/QuoteLayouts.h"
 #include "sim/trade/TradeLines.h"
 #include "sim/trade/VenueConfig.h"
-#include "trader/layouts/OrderLayouts.h"
-#include "trader/layouts/QuoteLayouts.h"
 
 namespace talvo::sim {
 namespace {
 
-constexpr int kQuoteInsert = 1121;
-constexpr int kQuoteCancel = 1122;
-constexpr int kQuoteReturn = 121;
-constexpr int kQuoteCanceledReturn = 122;
-constexpr int kQuoteMatchReturn = 123;
-constexpr int kQuoteCancelFailed = 124;
+constexpr int kQuoteInsert = TALVOAPI::trade_code::kQuoteInsert;
+constexpr int kQuoteCancel = TALVOAPI::trade_code::kQuoteCancel;
+constexpr int kQuoteReturn = TALVOAPI::trade_code::kQuoteReturn;
+constexpr int kQuoteCanceledReturn = TALVOAPI::trade_code::kQuoteCancelReturn;
+constexpr int kQuoteMatchReturn = TALVOAPI::trade_code::kQuoteMatchReturn;
+constexpr int kQuoteCancelFailed = TALVOAPI::trade_code::kErrQuoteCancelReturn;
 
 template <class L>
 std::string withTopic(const L& layout, long code, const typename L::Record& record, int topic) {
@@ -180,8 +181,7 @@ std::string quoteLegReturnLine(const VenueQuote& quote, const VenueEvent& event,
     return {};
 }
 
-std::string quoteCancelFailedLine(const TALVOCancelOrderField& request,
-                                  const std::string& reason) {
+std::string quoteCancelFailedLine(const TALVOCancelOrderField& request, const std::string& reason) {
     TALVOErrQuoteCancelRtnField e{};
     copyText(e.accountID, request.accountID);
     e.zphOrderID = request.zphOrderID;

@@ -42,8 +42,8 @@ class QuoteDesk {
 
   private:
     using LocalKey = std::tuple<std::string, long, long>;  // account, session, localOrderID
-    std::map<long, VenueQuote> quotes_;                     // by quote number
-    std::map<long, long> legs_;                             // leg order number -> quote number
+    std::map<long, VenueQuote> quotes_;                    // by quote number
+    std::map<long, long> legs_;                            // leg order number -> quote number
     std::map<LocalKey, long> byLocalID_;
 };
 

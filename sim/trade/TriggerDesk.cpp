@@ -2,15 +2,16 @@
 #include "sim/trade/TriggerDesk.h"
 
 #include "common/ErrorCatalogue.h"
+#include "public/protocol/ConditionLayouts.h"
+#include "public/protocol/MessageCodes.h"
 #include "public/wire/LayoutCodec.h"
 #include "sim/trade/TradeLines.h"
-#include "trader/layouts/ConditionLayouts.h"
 
 namespace talvo::sim {
 namespace {
 
-constexpr int kQueryAnswer = 1350;
-constexpr int kTriggerReturn = 131;
+constexpr int kQueryAnswer = TALVOAPI::trade_code::kQryExtOrderAnswer;
+constexpr int kTriggerReturn = TALVOAPI::trade_code::kExtOrderReturn;
 constexpr int kLastPriceReference = 1;
 
 bool meets(int compareFlag, double last, double price) {
@@ -52,9 +53,9 @@ VenueTrigger* TriggerDesk::find(const std::string& account, long number, long lo
                                 long sessionNumber) {
     for (auto& [n, t] : triggers_) {
         if (account != t.request.accountID) continue;
-        if (number > 0 ? n == number
-                       : (t.request.localOrderID == localOrderID &&
-                          t.sessionNumber == sessionNumber)) {
+        if (number > 0
+                ? n == number
+                : (t.request.localOrderID == localOrderID && t.sessionNumber == sessionNumber)) {
             return &t;
         }
     }
@@ -123,9 +124,8 @@ std::string triggerQueryLine(const VenueTrigger& trigger, bool last) {
     TALVOAPI::FieldEncoder enc(buffer, sizeof buffer);
     enc.AddCode(kQueryAnswer);
     auto add = [&](const auto& layout) {
-        std::apply(
-            [&](const auto&... e) { (TALVOAPI::wire_detail::EncodeEntry(e, q, enc), ...); },
-            layout.entries);
+        std::apply([&](const auto&... e) { (TALVOAPI::wire_detail::EncodeEntry(e, q, enc), ...); },
+                   layout.entries);
     };
     add(TALVOAPI::kQryPricesTriggerHead);
     enc.AddInt(last ? 1 : 0);

@@ -31,9 +31,9 @@ struct VenueTrigger {
     long number = 0;                    // extZphOrderID
     long sessionNumber = -1;
     short status = trigger_status::kWaiting;
-    int hits = 0;          // trades that met the condition so far
-    long firedOrder = 0;   // the order it placed (0: none yet)
-    std::string refusal;   // why the placed order was refused
+    int hits = 0;         // trades that met the condition so far
+    long firedOrder = 0;  // the order it placed (0: none yet)
+    std::string refusal;  // why the placed order was refused
 };
 
 class TriggerDesk {

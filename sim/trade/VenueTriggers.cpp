@@ -28,9 +28,8 @@ VenueState::TriggerOutcome VenueState::insertTrigger(const TALVOPricesTriggerFie
     return outcome;
 }
 
-VenueState::TriggerCancelOutcome VenueState::cancelTrigger(const std::string& account,
-                                                           long number, long localOrderID,
-                                                           long sessionNumber) {
+VenueState::TriggerCancelOutcome VenueState::cancelTrigger(const std::string& account, long number,
+                                                           long localOrderID, long sessionNumber) {
     std::lock_guard<std::mutex> lock(mutex_);
     TriggerCancelOutcome outcome;
     VenueTrigger* trigger = triggers_.find(account, number, localOrderID, sessionNumber);
@@ -54,8 +53,8 @@ long VenueState::takeConditionNumber() {
     return triggers_.takeNumber();
 }
 
-void VenueState::fireTriggersLocked(const std::string& instrument,
-                                    std::vector<VenueTrade>& trades, Deliveries& out) {
+void VenueState::fireTriggersLocked(const std::string& instrument, std::vector<VenueTrade>& trades,
+                                    Deliveries& out) {
     // trades grows while fired orders trade; each trade is counted once.
     for (size_t i = 0; i < trades.size(); ++i) {
         for (long number : triggers_.onTrade(instrument, trades[i].price)) {

@@ -54,9 +54,12 @@ class QuoteConditionSpi : public RecordingSpi {
                       r->instrumentID, r->localOrderID, r->zphOrderID, r->OrderSysID, r->matchID,
                       r->matchedAmount, r->matchedPrice, r->accountID, r->buySellType,
                       r->orderStatus, r->sessionID, r->quoteID, r->customCategory);
+        {
+            // Stored before the line, so whoever waited for the line sees it.
+            std::lock_guard<std::mutex> lock(recordsMutex_);
+            lastMatch_ = *r;
+        }
         add(buf);
-        std::lock_guard<std::mutex> lock(recordsMutex_);
-        lastMatch_ = *r;
     }
     void OnRtnErrQuoteCancel(TALVOErrQuoteCancelRtnField* r) override {
         char buf[2048];

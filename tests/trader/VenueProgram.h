@@ -34,8 +34,8 @@ class VenueProgram {
         auto e = spi.waitFor("OnRspUserLogin");
         return e && e->find("err=null") != std::string::npos;
     }
-    int order(const char* account, const char* instrument, long localID, double price,
-              long amount, short side) {
+    int order(const char* account, const char* instrument, long localID, double price, long amount,
+              short side) {
         TALVOInsertOrderField f;
         std::memset(&f, 0, sizeof f);
         std::snprintf(f.accountID, sizeof f.accountID, "%s", account);

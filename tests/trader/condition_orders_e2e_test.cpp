@@ -60,9 +60,10 @@ TEST_F(ConditionOrderE2ETest, TriggerFiresWhenTheLastPriceCrosses) {
                           "acc=000000000123 err=null"),
               std::string::npos)
         << answer;
-    EXPECT_NE(holder_->next("OnRtnExtOrder").find("local=51 inst=IF2612 px=4010.00 amt=1 bs=1 "
-                                                   "cmp=1 cmpPx=4005.00 ref=1 times=1 "
-                                                   "validate=20261231 status=1"),
+    EXPECT_NE(holder_->next("OnRtnExtOrder")
+                  .find("local=51 inst=IF2612 px=4010.00 amt=1 bs=1 "
+                        "cmp=1 cmpPx=4005.00 ref=1 times=1 "
+                        "validate=20261231 status=1"),
               std::string::npos);
     auto down = trigger(52, 4, 3900.0);  // last < 3900: never met here
     ASSERT_EQ(holder_->api()->ReqPricesTrigger(&down), 0);

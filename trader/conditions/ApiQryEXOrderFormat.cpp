@@ -1,9 +1,9 @@
 // Decoder of message 1350 (one condition-order query answer).
 #include "trader/conditions/ApiQryEXOrderFormat.h"
 
+#include "public/protocol/ConditionLayouts.h"
 #include "public/wire/FieldDecode.h"
 #include "public/wire/LayoutCodec.h"
-#include "trader/layouts/ConditionLayouts.h"
 
 namespace TALVOAPI {
 

@@ -1,8 +1,8 @@
 // Decoder of message 131 (the price-triggered order return).
 #include "trader/conditions/ApiRtnPriceOrderFormat.h"
 
+#include "public/protocol/ConditionLayouts.h"
 #include "public/wire/LayoutCodec.h"
-#include "trader/layouts/ConditionLayouts.h"
 
 namespace TALVOAPI {
 

@@ -3,12 +3,12 @@
 // codes of this family whose lines are discarded (1042, 1351-1353). Callback thread only.
 #include <cstring>
 
+#include "public/protocol/ConditionLayouts.h"
 #include "public/wire/LayoutCodec.h"
 #include "talvo/TALVOTraderApi.h"
 #include "trader/conditions/ApiQryEXOrderFormat.h"
 #include "trader/conditions/ApiRtnPriceOrderFormat.h"
 #include "trader/errors/LocalErrors.h"
-#include "trader/layouts/ConditionLayouts.h"
 #include "trader/log/StructFormater.h"
 #include "trader/session/CSessionHandle.h"
 #include "trader/tasks/CRecvTask.h"

@@ -4,12 +4,13 @@
 #include <cstring>
 
 #include "common/ErrorCatalogue.h"
+#include "public/protocol/ConditionLayouts.h"
+#include "public/protocol/MessageCodes.h"
 #include "public/rate_control/CRateControl.h"
 #include "talvo/TALVOTraderApiEx.h"
 #include "trader/conditions/BoundedLineEncoder.h"
 #include "trader/connection/SendOrder.h"
 #include "trader/errors/LocalErrors.h"
-#include "trader/layouts/ConditionLayouts.h"
 #include "trader/orders/OrderErrorLines.h"
 #include "trader/requests/QueryThrottle.h"
 #include "trader/session/CSessionHandle.h"
@@ -18,14 +19,14 @@ using namespace TALVOAPI;
 
 namespace {
 
-constexpr int kPricesTriggerCode = 1321;
-constexpr int kExtInsertAnswerCode = 1329;
-constexpr int kQryExtOrderCode = 1340;
-constexpr int kCancelExtOrderCode = 1342;
-constexpr int kQryPricesTriggerAnswer = 1350;
-constexpr int kQryMatchTriggerAnswer = 1351;
-constexpr int kQryProfitLossAnswer = 1352;
-constexpr int kQryArbitrageAnswer = 1353;
+constexpr int kPricesTriggerCode = trade_code::kPricesTrigger;
+constexpr int kExtInsertAnswerCode = trade_code::kExtInsertAnswer;
+constexpr int kQryExtOrderCode = trade_code::kQryExtOrder;
+constexpr int kCancelExtOrderCode = trade_code::kCancelExtOrder;
+constexpr int kQryPricesTriggerAnswer = trade_code::kQryExtOrderAnswer;
+constexpr int kQryMatchTriggerAnswer = trade_code::kQryMatchTriggerAnswer;
+constexpr int kQryProfitLossAnswer = trade_code::kQryProfitLossAnswer;
+constexpr int kQryArbitrageAnswer = trade_code::kQryArbitrageAnswer;
 constexpr int kAccountWidth = 13;
 constexpr int kTooLong = -2;
 constexpr size_t kLineCapacity = 512;

@@ -6,12 +6,13 @@
 #include <initializer_list>
 
 #include "common/ErrorCatalogue.h"
+#include "public/protocol/ConditionLayouts.h"
+#include "public/protocol/MessageCodes.h"
 #include "public/rate_control/CRateControl.h"
 #include "talvo/TALVOTraderApiEx.h"
 #include "trader/conditions/BoundedLineEncoder.h"
 #include "trader/connection/SendOrder.h"
 #include "trader/errors/LocalErrors.h"
-#include "trader/layouts/ConditionLayouts.h"
 #include "trader/orders/OrderErrorLines.h"
 #include "trader/session/CSessionHandle.h"
 
@@ -19,14 +20,14 @@ using namespace TALVOAPI;
 
 namespace {
 
-constexpr int kExtInsertAnswerCode = 1329;
-constexpr int kMatchTriggerCode = 1322;
-constexpr int kProfitLossCode = 1323;
-constexpr int kArbitrageCode = 1324;
-constexpr int kPricesTriggerModifyCode = 1331;
-constexpr int kMatchTriggerModifyCode = 1332;
-constexpr int kProfitLossModifyCode = 1333;
-constexpr int kArbitrageModifyCode = 1334;
+constexpr int kExtInsertAnswerCode = trade_code::kExtInsertAnswer;
+constexpr int kMatchTriggerCode = trade_code::kMatchTrigger;
+constexpr int kProfitLossCode = trade_code::kProfitLoss;
+constexpr int kArbitrageCode = trade_code::kArbitrage;
+constexpr int kPricesTriggerModifyCode = trade_code::kPricesTriggerModify;
+constexpr int kMatchTriggerModifyCode = trade_code::kMatchTriggerModify;
+constexpr int kProfitLossModifyCode = trade_code::kProfitLossModify;
+constexpr int kArbitrageModifyCode = trade_code::kArbitrageModify;
 constexpr int kAccountWidth = 13;
 constexpr int kTooLong = -2;
 constexpr size_t kLineCapacity = 512;

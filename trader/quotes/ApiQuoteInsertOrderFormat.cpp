@@ -1,8 +1,8 @@
 // Decoder of message 121 (the quote accepted return).
 #include "trader/quotes/ApiQuoteInsertOrderFormat.h"
 
-#include "trader/layouts/OrderLayouts.h"
-#include "trader/layouts/QuoteLayouts.h"
+#include "public/protocol/OrderLayouts.h"
+#include "public/protocol/QuoteLayouts.h"
 
 namespace TALVOAPI {
 

@@ -1,8 +1,8 @@
 // Decoder of message 123 (the quote traded return).
 #include "trader/quotes/ApiQuoteMatchRtnFormat.h"
 
-#include "trader/layouts/OrderLayouts.h"
-#include "trader/layouts/QuoteLayouts.h"
+#include "public/protocol/OrderLayouts.h"
+#include "public/protocol/QuoteLayouts.h"
 
 namespace TALVOAPI {
 

@@ -3,11 +3,11 @@
 // topic number of 121-123 is recorded for the line's account after the callback returns.
 #include <cstring>
 
+#include "public/protocol/OrderLayouts.h"
+#include "public/protocol/QuoteLayouts.h"
 #include "public/wire/LayoutCodec.h"
 #include "talvo/TALVOTraderApi.h"
 #include "trader/errors/LocalErrors.h"
-#include "trader/layouts/OrderLayouts.h"
-#include "trader/layouts/QuoteLayouts.h"
 #include "trader/log/StructFormater.h"
 #include "trader/quotes/ApiQuoteInsertOrderFormat.h"
 #include "trader/quotes/ApiQuoteMatchRtnFormat.h"

@@ -4,13 +4,14 @@
 #include <cstring>
 
 #include "common/ErrorCatalogue.h"
+#include "public/protocol/MessageCodes.h"
+#include "public/protocol/OrderLayouts.h"
+#include "public/protocol/QuoteLayouts.h"
 #include "public/rate_control/CRateControl.h"
 #include "talvo/TALVOTraderApiEx.h"
 #include "trader/conditions/BoundedLineEncoder.h"
 #include "trader/connection/SendOrder.h"
 #include "trader/errors/LocalErrors.h"
-#include "trader/layouts/OrderLayouts.h"
-#include "trader/layouts/QuoteLayouts.h"
 #include "trader/log/StructFormater.h"
 #include "trader/orders/OrderErrorLines.h"
 #include "trader/session/CSessionHandle.h"
@@ -19,8 +20,8 @@ using namespace TALVOAPI;
 
 namespace {
 
-constexpr int kQuoteInsertCode = 1121;
-constexpr int kQuoteCancelCode = 1122;
+constexpr int kQuoteInsertCode = trade_code::kQuoteInsert;
+constexpr int kQuoteCancelCode = trade_code::kQuoteCancel;
 constexpr int kAccountWidth = 13;
 constexpr int kTooLong = -2;
 constexpr size_t kLineCapacity = 512;

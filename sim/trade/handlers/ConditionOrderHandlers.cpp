@@ -4,24 +4,35 @@
 // waiting one (answer 1342, then 131). Refusals are error lines of 1329, 1350 or 1342.
 // The venue's values of compareFlag, priceReference and breakDownTimes: TriggerDesk.h.
 #include "common/ErrorCatalogue.h"
+#include "public/protocol/ConditionLayouts.h"
+#include "public/protocol/MessageCodes.h"
 #include "sim/net/LineDispatcher.h"
 #include "sim/trade/TradeFront.h"
 #include "sim/trade/TradeHandlers.h"
 #include "sim/trade/handlers/HandlerSupport.h"
-#include "trader/layouts/ConditionLayouts.h"
 
 namespace talvo::sim {
 namespace {
 
-constexpr int kPricesTrigger = 1321;
-constexpr int kExtInsertAnswer = 1329;
-constexpr int kQryExtOrder = 1340;
-constexpr int kCancelExtOrder = 1342;
-constexpr int kQryAnswer = 1350;
+constexpr int kPricesTrigger = TALVOAPI::trade_code::kPricesTrigger;
+constexpr int kExtInsertAnswer = TALVOAPI::trade_code::kExtInsertAnswer;
+constexpr int kQryExtOrder = TALVOAPI::trade_code::kQryExtOrder;
+constexpr int kCancelExtOrder = TALVOAPI::trade_code::kCancelExtOrder;
+constexpr int kQryAnswer = TALVOAPI::trade_code::kQryExtOrderAnswer;
 constexpr int kPriceTriggerKind = 1;
 
 // The query answer code of a kind: 2, 3 and 4 have codes of their own.
-int queryAnswerCode(int kind) { return kind >= 2 && kind <= 4 ? kQryAnswer + kind - 1 : kQryAnswer; }
+int queryAnswerCode(int kind) {
+    switch (kind) {
+        case 2:
+            return TALVOAPI::trade_code::kQryMatchTriggerAnswer;
+        case 3:
+            return TALVOAPI::trade_code::kQryProfitLossAnswer;
+        case 4:
+            return TALVOAPI::trade_code::kQryArbitrageAnswer;
+    }
+    return kQryAnswer;
+}
 
 }  // namespace
 

@@ -3,16 +3,18 @@
 // fresh condition-order number, or the modified one's) without holding them. A session not
 // logged in with the account gets a 1329 error line.
 #include "common/ErrorCatalogue.h"
+#include "public/protocol/ConditionLayouts.h"
+#include "public/protocol/MessageCodes.h"
 #include "sim/net/LineDispatcher.h"
 #include "sim/trade/TradeFront.h"
 #include "sim/trade/TradeHandlers.h"
 #include "sim/trade/handlers/HandlerSupport.h"
-#include "trader/layouts/ConditionLayouts.h"
 
 namespace talvo::sim {
 namespace {
 
-constexpr int kExtInsertAnswer = 1329;
+namespace code = TALVOAPI::trade_code;
+constexpr int kExtInsertAnswer = code::kExtInsertAnswer;
 constexpr short kAcknowledged = 1;
 
 template <class R>
@@ -47,13 +49,13 @@ void acknowledge(LineDispatcher& table, TradeFront& front, int code, const L& la
 }  // namespace
 
 void registerExtendedConditionHandlers(LineDispatcher& table, TradeFront& front) {
-    acknowledge(table, front, 1331, TALVOAPI::kPricesTriggerModifyLayout, 1);
-    acknowledge(table, front, 1322, TALVOAPI::kMatchTriggerLayout, 2);
-    acknowledge(table, front, 1332, TALVOAPI::kMatchTriggerModifyLayout, 2);
-    acknowledge(table, front, 1323, TALVOAPI::kProfitLossLayout, 3);
-    acknowledge(table, front, 1333, TALVOAPI::kProfitLossModifyLayout, 3);
-    acknowledge(table, front, 1324, TALVOAPI::kArbitrageLayout, 4);
-    acknowledge(table, front, 1334, TALVOAPI::kArbitrageModifyLayout, 4);
+    acknowledge(table, front, code::kPricesTriggerModify, TALVOAPI::kPricesTriggerModifyLayout, 1);
+    acknowledge(table, front, code::kMatchTrigger, TALVOAPI::kMatchTriggerLayout, 2);
+    acknowledge(table, front, code::kMatchTriggerModify, TALVOAPI::kMatchTriggerModifyLayout, 2);
+    acknowledge(table, front, code::kProfitLoss, TALVOAPI::kProfitLossLayout, 3);
+    acknowledge(table, front, code::kProfitLossModify, TALVOAPI::kProfitLossModifyLayout, 3);
+    acknowledge(table, front, code::kArbitrage, TALVOAPI::kArbitrageLayout, 4);
+    acknowledge(table, front, code::kArbitrageModify, TALVOAPI::kArbitrageModifyLayout, 4);
 }
 
 }  // namespace talvo::sim

@@ -4,19 +4,20 @@
 // Refusals are error lines of the request's code. The quote's quoteID (the number of the
 // quote request it answers) is echoed in every answer and return.
 #include "common/ErrorCatalogue.h"
+#include "public/protocol/MessageCodes.h"
+#include "public/protocol/OrderLayouts.h"
+#include "public/protocol/QuoteLayouts.h"
 #include "sim/link/VenueLink.h"
 #include "sim/net/LineDispatcher.h"
 #include "sim/trade/TradeFront.h"
 #include "sim/trade/TradeHandlers.h"
 #include "sim/trade/handlers/HandlerSupport.h"
-#include "trader/layouts/OrderLayouts.h"
-#include "trader/layouts/QuoteLayouts.h"
 
 namespace talvo::sim {
 namespace {
 
-constexpr int kQuoteInsert = 1121;
-constexpr int kQuoteCancel = 1122;
+constexpr int kQuoteInsert = TALVOAPI::trade_code::kQuoteInsert;
+constexpr int kQuoteCancel = TALVOAPI::trade_code::kQuoteCancel;
 
 }  // namespace
 
@@ -25,8 +26,7 @@ void registerQuoteHandlers(LineDispatcher& table, TradeFront& front) {
         TALVOQuoteInsertField request = decodeRequest(TALVOAPI::kQuoteInsertLayout, f);
         auto refuse = [&](const TALVOAPI::CodeMsgPair& entry, const std::string& arg) {
             session.send(refusalLine(kQuoteInsert, session, request.lRequestID, request.accountID,
-                                     entry, arg, request.localOrderID, -1,
-                                     request.instrumentID));
+                                     entry, arg, request.localOrderID, -1, request.instrumentID));
         };
         auto account = normaliseAccountId(request.accountID);
         if (!account || session.account() != *account) return refuse(TALVOAPI::NOT_LOGIN, "");
@@ -47,10 +47,9 @@ void registerQuoteHandlers(LineDispatcher& table, TradeFront& front) {
         TALVOCancelOrderField request = decodeRequest(TALVOAPI::kCancelOrderLayout, f);
         auto account = normaliseAccountId(request.accountID);
         if (!account || session.account() != *account) {
-            session.send(refusalLine(kQuoteCancel, session, request.lRequestID,
-                                     request.accountID, TALVOAPI::NOT_LOGIN, "",
-                                     request.localOrderID, request.zphOrderID,
-                                     request.instrumentID));
+            session.send(refusalLine(kQuoteCancel, session, request.lRequestID, request.accountID,
+                                     TALVOAPI::NOT_LOGIN, "", request.localOrderID,
+                                     request.zphOrderID, request.instrumentID));
             return;
         }
         copyText(request.accountID, *account);
