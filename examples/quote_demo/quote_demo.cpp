@@ -58,7 +58,9 @@ struct Market {
 class MakerTradeSpi : public TALVOTraderSpi {
   public:
     explicit MakerTradeSpi(Progress& p) : p_(p) {}
-    void OnFrontConnected() override { p_.note([&] { ++p_.connected; }); }
+    void OnFrontConnected() override {
+        p_.note([&] { ++p_.connected; });
+    }
     void OnRspUserLogin(TALVOUserLoginInfoRtnField* r, TALVOErrorRtnField* e) override {
         std::printf("maker OnRspUserLogin account=%s err=%d\n", r->accountID, e ? e->nErrorID : 0);
         p_.note([&] {
@@ -76,9 +78,10 @@ class MakerTradeSpi : public TALVOTraderSpi {
         });
     }
     void OnRtnQuoteInsert(TALVOQuoteRtnField* r) override {
-        std::printf("maker OnRtnQuoteInsert quote=%ld %s bid %ld @ %.4f ask %ld @ %.4f quoteID=%s\n",
-                    r->zphOrderID, r->instrumentID, r->bOrderAmount, r->bInsertPrice,
-                    r->sOrderAmount, r->sInsertPrice, r->quoteID);
+        std::printf(
+            "maker OnRtnQuoteInsert quote=%ld %s bid %ld @ %.4f ask %ld @ %.4f quoteID=%s\n",
+            r->zphOrderID, r->instrumentID, r->bOrderAmount, r->bInsertPrice, r->sOrderAmount,
+            r->sInsertPrice, r->quoteID);
         p_.note([&] {
             p_.quoted = true;
             p_.quoteNumber = r->zphOrderID;
@@ -116,7 +119,9 @@ class MakerMdSpi : public TALVOMdSpi {
   public:
     MakerMdSpi(Progress& p, TALVOTraderApi*& trader, const Market& m)
         : p_(p), trader_(trader), m_(m) {}
-    void OnFrontConnected() override { p_.note([&] { ++p_.connected; }); }
+    void OnFrontConnected() override {
+        p_.note([&] { ++p_.connected; });
+    }
     void OnRspUserLogin(TALVOUserLoginInfoRtnField*, TALVOErrorRtnField* e) override {
         std::printf("maker md OnRspUserLogin err=%d\n", e ? e->nErrorID : 0);
         p_.note([&] {
@@ -134,8 +139,8 @@ class MakerMdSpi : public TALVOMdSpi {
     }
     // A callback may issue requests: the quote goes out from here.
     void OnRtnForQuoteRsp(TALVOQuoteSubscribeRtnField* r) override {
-        std::printf("maker md OnRtnForQuoteRsp quoteID=%s %s %s at %s\n", r->quoteID,
-                    r->exchangeID, r->instrumentID, r->quoteTime);
+        std::printf("maker md OnRtnForQuoteRsp quoteID=%s %s %s at %s\n", r->quoteID, r->exchangeID,
+                    r->instrumentID, r->quoteTime);
         TALVOQuoteInsertField q;
         std::memset(&q, 0, sizeof q);
         std::snprintf(q.accountID, sizeof q.accountID, "%s", m_.maker.c_str());
@@ -168,7 +173,9 @@ class MakerMdSpi : public TALVOMdSpi {
 class TakerSpi : public TALVOTraderSpi {
   public:
     explicit TakerSpi(Progress& p) : p_(p) {}
-    void OnFrontConnected() override { p_.note([&] { ++p_.connected; }); }
+    void OnFrontConnected() override {
+        p_.note([&] { ++p_.connected; });
+    }
     void OnRspUserLogin(TALVOUserLoginInfoRtnField* r, TALVOErrorRtnField* e) override {
         std::printf("taker OnRspUserLogin account=%s err=%d\n", r->accountID, e ? e->nErrorID : 0);
         p_.note([&] {

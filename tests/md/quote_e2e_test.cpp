@@ -100,8 +100,7 @@ TEST_F(QuoteE2ETest, MarketMakerAnswersAQuoteRequestAndTradesWithTheTaker) {
     EXPECT_EQ(takerTrades[0].matchedAmount, 2);
     auto traded = maker_->next("OnRtnQuoteMatchedInfo", from);
     EXPECT_NE(traded.find("inst=IF2612 local=7 "), std::string::npos) << traded;
-    EXPECT_NE(traded.find("amt=2 px=4000.20 acc=000000000456 bs=2 status=2 "),
-              std::string::npos)
+    EXPECT_NE(traded.find("amt=2 px=4000.20 acc=000000000456 bs=2 status=2 "), std::string::npos)
         << traded;
     EXPECT_NE(traded.find("quote=" + quoteID + " cat=mm"), std::string::npos) << traded;
     EXPECT_STREQ(maker_->spi.lastMatch().matchID, takerTrades[0].matchID);
