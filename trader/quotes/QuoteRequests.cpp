@@ -139,7 +139,7 @@ int CTALVOTraderApiEx::ReqQuoteCancel(TALVOCancelOrderField* req) {
     const int rv = len > 0 ? send_order(s, line, static_cast<size_t>(len)) : -1;
     if (s.dumpsEnabled()) {
         StructFormater()
-            .Format("TALVOCancelOrderField", kCancelOrderDump, *req, "rv", rv)
+            .Format("TALVOCancelOrderField", kCancelOrderLayout, *req, "rv", rv)
             .writeTo(s);
     }
     return rv;
