@@ -28,7 +28,7 @@ TEST(TriggerDesk, ComparisonsAgainstTheLastTradePrice) {
         double last;
         bool fires;
     } cases[] = {
-        {1, 99.8, false}, {1, 100.0, true}, {1, 100.2, true},   // last >= 100
+        {1, 99.8, false},  {1, 100.0, true}, {1, 100.2, true},  // last >= 100
         {2, 100.2, false}, {2, 100.0, true}, {2, 99.8, true},   // last <= 100
         {3, 100.0, false}, {3, 100.2, true},                    // last > 100
         {4, 100.0, false}, {4, 99.8, true},                     // last < 100
