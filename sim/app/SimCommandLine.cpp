@@ -96,7 +96,14 @@ const char* simUsage() {
            "  --verbose                 log connections and ignored lines to stderr\n"
            "  --help                    show this text\n"
            "Prints \"listening trade tcp://HOST:PORT\" (and \"listening md ...\") once listening;\n"
-           "runs until SIGINT or SIGTERM. Passwords are never printed.\n";
+           "runs until SIGINT or SIGTERM. Passwords are never printed.\n"
+           "Price-triggered condition orders (1321) are held until a trade of their\n"
+           "instrument meets the condition, then placed as an ordinary order:\n"
+           "  compareFlag     1 last >= comparePrice, 2 last <= comparePrice,\n"
+           "                  3 last > comparePrice, 4 last < comparePrice\n"
+           "  priceReference  1 the last trade price (the only one kept)\n"
+           "  breakDownTimes  trades meeting the condition before it fires (0 and 1: the first)\n"
+           "Market-maker quotes (1121) rest as a bid and an ask and trade like orders.\n";
 }
 
 bool parseSimCommandLine(const std::vector<std::string>& args, SimOptions& options,

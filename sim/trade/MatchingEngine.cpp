@@ -34,34 +34,35 @@ MatchingEngine::MatchingEngine(const std::vector<SimInstrument>& instruments, lo
     }
 }
 
-MatchingEngine::InsertResult MatchingEngine::insert(const TALVOInsertOrderField& request,
-                                                    long sessionNumber) {
-    InsertResult result;
+Refusal MatchingEngine::check(const TALVOInsertOrderField& request, long sessionNumber) const {
     std::string instrumentID(request.instrumentID, strnlen(request.instrumentID, 64));
     auto listing = listings_.find(instrumentID);
-    if (listing == listings_.end()) {
-        result.refusal = {&TALVOAPI::INVAL_CONTRACT, ""};
-        return result;
-    }
-    if (request.orderAmount <= 0) {
-        result.refusal = {&TALVOAPI::INVAL_INSERT_AMOUNT, ""};
-        return result;
-    }
-    auto ticks = priceInTicks(request.insertPrice, listing->second.instrument.tick);
-    if (!ticks) {
-        result.refusal = {&TALVOAPI::INVAL_PRICE, "insertPrice"};
-        return result;
+    if (listing == listings_.end()) return {&TALVOAPI::INVAL_CONTRACT, ""};
+    if (request.orderAmount <= 0) return {&TALVOAPI::INVAL_INSERT_AMOUNT, ""};
+    if (!priceInTicks(request.insertPrice, listing->second.instrument.tick)) {
+        return {&TALVOAPI::INVAL_PRICE, "insertPrice"};
     }
     if (request.buySellType != 1 && request.buySellType != 2) {
-        result.refusal = {&TALVOAPI::INVAL_BS_FLAG, ""};
-        return result;
+        return {&TALVOAPI::INVAL_BS_FLAG, ""};
     }
     std::string account(request.accountID, strnlen(request.accountID, 13));
-    LocalKey localKey{account, sessionNumber, request.localOrderID};
-    if (request.localOrderID > 0 && byLocalID_.count(localKey) != 0) {
-        result.refusal = {&TALVOAPI::DUP_LOCAL_ID, ""};
-        return result;
+    if (request.localOrderID > 0 &&
+        byLocalID_.count(LocalKey{account, sessionNumber, request.localOrderID}) != 0) {
+        return {&TALVOAPI::DUP_LOCAL_ID, ""};
     }
+    return {};
+}
+
+MatchingEngine::InsertResult MatchingEngine::insert(const TALVOInsertOrderField& request,
+                                                    long sessionNumber, long extZphOrderID) {
+    InsertResult result;
+    result.refusal = check(request, sessionNumber);
+    if (result.refusal) return result;
+    auto listing =
+        listings_.find(std::string(request.instrumentID, strnlen(request.instrumentID, 64)));
+    auto ticks = priceInTicks(request.insertPrice, listing->second.instrument.tick);
+    std::string account(request.accountID, strnlen(request.accountID, 13));
+    LocalKey localKey{account, sessionNumber, request.localOrderID};
 
     VenueOrder order;
     order.request = request;
@@ -70,6 +71,7 @@ MatchingEngine::InsertResult MatchingEngine::insert(const TALVOInsertOrderField&
     order.exchangeID = listing->second.instrument.exchange;
     order.priceTicks = *ticks;
     order.insertTime = localTimeText();
+    order.extZphOrderID = extZphOrderID;
     if (request.localOrderID > 0) {
         byLocalID_[localKey] = order.zphOrderID;
         long& highest = highestLocalID_[account];

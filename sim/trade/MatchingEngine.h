@@ -49,7 +49,11 @@ class MatchingEngine {
     // request.accountID must already be padded. Refuses an unknown instrument, a quantity
     // of 0 or less, a price of 0 or less or off the tick, a buySellType other than 1 or 2,
     // and a localOrderID (above 0) used before on the same account and session.
-    InsertResult insert(const TALVOInsertOrderField& request, long sessionNumber);
+    // extZphOrderID: the condition order placing it (0: none), reported in its returns.
+    InsertResult insert(const TALVOInsertOrderField& request, long sessionNumber,
+                        long extZphOrderID = 0);
+    // The refusal insert() would give the request, or none; nothing changes.
+    Refusal check(const TALVOInsertOrderField& request, long sessionNumber) const;
 
     struct CancelResult {
         std::optional<VenueOrder> order;  // the order found (also a finished one)

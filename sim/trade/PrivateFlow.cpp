@@ -26,6 +26,13 @@ void PrivateFlow::subscribe(SessionId session, const std::string& account, int a
     }
 }
 
+void PrivateFlow::sendUnnumbered(const std::string& account, const std::string& bytes,
+                                 Deliveries& out) const {
+    auto it = accounts_.find(account);
+    if (it == accounts_.end()) return;
+    for (SessionId session : it->second.sessions) out.push_back({session, bytes});
+}
+
 void PrivateFlow::unsubscribe(SessionId session) {
     for (auto& [account, flow] : accounts_) {
         flow.sessions.erase(std::remove(flow.sessions.begin(), flow.sessions.end(), session),

@@ -30,6 +30,10 @@ class PrivateFlow {
     // The session follows the account from now on; out receives, for that session, the kept
     // returns with a topic ID above afterTopic (0: all of them; below 0: none).
     void subscribe(SessionId session, const std::string& account, int afterTopic, Deliveries& out);
+    // Adds bytes for each of the account's sessions to out, unnumbered and not kept (returns
+    // that carry no topic ID, like the condition-order return 131).
+    void sendUnnumbered(const std::string& account, const std::string& bytes,
+                        Deliveries& out) const;
     void unsubscribe(SessionId session);              // from every account
     int lastTopic(const std::string& account) const;  // 0 before the first return
 

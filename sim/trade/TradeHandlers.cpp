@@ -14,6 +14,9 @@ void registerTradeHandlers(LineDispatcher& table, TradeFront& front) {
     registerCancelOrderHandler(table, front);
     registerCancelAllHandler(table, front);
     registerForQuoteHandler(table, front);
+    registerQuoteHandlers(table, front);
+    registerConditionOrderHandlers(table, front);
+    registerExtendedConditionHandlers(table, front);
 }
 
 }  // namespace talvo::sim

@@ -24,6 +24,9 @@ void registerInsertOrderHandler(LineDispatcher& table, TradeFront& front);
 void registerCancelOrderHandler(LineDispatcher& table, TradeFront& front);
 void registerCancelAllHandler(LineDispatcher& table, TradeFront& front);
 void registerForQuoteHandler(LineDispatcher& table, TradeFront& front);
+void registerQuoteHandlers(LineDispatcher& table, TradeFront& front);
+void registerConditionOrderHandlers(LineDispatcher& table, TradeFront& front);
+void registerExtendedConditionHandlers(LineDispatcher& table, TradeFront& front);
 
 // The version-check answer line (without "\r\n") for a reply; empty for NoAnswer.
 std::string versionCheckAnswerLine(const VersionCheckAnswer& answer, VersionCheckReply reply);

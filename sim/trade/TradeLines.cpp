@@ -102,6 +102,8 @@ std::string orderReturnLine(const VenueOrder& order, int topic) {
     copyText(o.OrderSysID, std::to_string(order.zphOrderID));
     o.orderStatus = order.status;
     o.sessionID = order.sessionNumber;
+    o.extZphOrderID = order.extZphOrderID;
+    o.extOrderType = order.extZphOrderID > 0 ? 1 : 0;  // placed by a price trigger
     copyText(o.instrumentID, r.instrumentID);
     copyText(o.exchangeID, order.exchangeID);
     o.buySellType = r.buySellType;

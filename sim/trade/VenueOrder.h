@@ -30,6 +30,7 @@ struct VenueOrder {
     long cancelled = 0;
     short status = order_status::kAccepted;
     std::string insertTime;  // HH:MM:SS
+    long extZphOrderID = 0;  // the condition order that placed it (0: none)
 
     Side side() const { return request.buySellType == 1 ? Side::Buy : Side::Sell; }
     long remaining() const { return request.orderAmount - filled - cancelled; }

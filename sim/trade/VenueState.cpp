@@ -75,6 +75,7 @@ VenueState::InsertOutcome VenueState::insertOrder(const TALVOInsertOrderField& r
             outcome.trades.push_back(e.trade);
         }
     }
+    if (!result.refusal) fireTriggersLocked(request.instrumentID, outcome.trades, outcome.returns);
     return outcome;
 }
 
@@ -123,6 +124,14 @@ std::optional<VenueOrder> VenueState::order(long zphOrderID) const {
 Deliveries VenueState::publishLocked(const std::vector<VenueEvent>& events) {
     Deliveries out;
     for (const VenueEvent& event : events) {
+        // A quote's legs report as the quote: trades and cancellations, not status changes.
+        if (const VenueQuote* quote = quotes_.byLeg(event.order.zphOrderID)) {
+            if (event.kind == VenueEventKind::Status) continue;
+            flow_.publish(
+                event.order.request.accountID,
+                [&](int topic) { return quoteLegReturnLine(*quote, event, topic); }, out);
+            continue;
+        }
         flow_.publish(
             event.order.request.accountID,
             [&event](int topic) { return eventReturnLine(event, topic); }, out);

@@ -13,7 +13,9 @@
 
 #include "sim/trade/MatchingEngine.h"
 #include "sim/trade/PrivateFlow.h"
+#include "sim/trade/QuoteDesk.h"
 #include "sim/trade/TradeFrontConfig.h"
+#include "sim/trade/TriggerDesk.h"
 
 namespace talvo::sim {
 
@@ -60,6 +62,41 @@ class VenueState {
     };
     CancelAllOutcome cancelAll(const std::string& account, const std::string& exchange);
 
+    // Market-maker quotes (VenueQuotes.cpp). request.accountID must be padded. A quote rests
+    // as a bid and an ask; its legs trade like orders and are reported as 121/122/123.
+    struct QuoteOutcome {
+        Refusal refusal;
+        VenueQuote quote;
+        Deliveries returns;
+        std::vector<VenueTrade> trades;
+    };
+    QuoteOutcome insertQuote(const TALVOQuoteInsertField& request, long sessionNumber);
+    struct QuoteCancelOutcome {
+        std::optional<VenueQuote> quote;  // found
+        bool cancelled = false;           // a leg was working and is now cancelled
+        Deliveries returns;
+    };
+    QuoteCancelOutcome cancelQuote(const CancelKey& key);
+    // The account's quotes, oldest first.
+    std::vector<VenueQuote> quotesOf(const std::string& account) const;
+
+    // Price-triggered condition orders (VenueTriggers.cpp); see TriggerDesk.h for the values.
+    struct TriggerOutcome {
+        Refusal refusal;
+        VenueTrigger trigger;
+        Deliveries returns;  // the 131 of the accepted condition order
+    };
+    TriggerOutcome insertTrigger(const TALVOPricesTriggerField& request, long sessionNumber);
+    struct TriggerCancelOutcome {
+        std::optional<VenueTrigger> trigger;  // found
+        bool cancelled = false;               // it was waiting and is now cancelled
+        Deliveries returns;
+    };
+    TriggerCancelOutcome cancelTrigger(const std::string& account, long number, long localOrderID,
+                                       long sessionNumber);
+    std::vector<VenueTrigger> triggersOf(const std::string& account, long number) const;
+    long takeConditionNumber();
+
     // A private return of the account built by `encode` from its topic ID (tests publish
     // their own returns through this).
     Deliveries publish(const std::string& account,
@@ -69,12 +106,18 @@ class VenueState {
 
   private:
     Deliveries publishLocked(const std::vector<VenueEvent>& events);
+    // Counts each trade (trades[i] on instrument) against the waiting condition orders and
+    // places those it fires, adding their returns to out and their trades to trades.
+    void fireTriggersLocked(const std::string& instrument, std::vector<VenueTrade>& trades,
+                            Deliveries& out);
 
     mutable std::mutex mutex_;
     long nextSessionNumber_;
     std::map<std::string, std::string> passwords_;  // by padded account ID
     PrivateFlow flow_;
     MatchingEngine engine_;
+    QuoteDesk quotes_;
+    TriggerDesk triggers_;
 };
 
 }  // namespace talvo::sim

@@ -298,6 +298,12 @@ TEST(FrontSimProgram, HelpAndBadArguments) {
     char buffer[256] = {};
     ASSERT_NE(fgets(buffer, sizeof buffer, out), nullptr);
     EXPECT_EQ(std::string(buffer).rfind("usage: talvo-front-sim", 0), 0u);
+    // The values the venue gives the condition-order members are documented there too.
+    std::string rest;
+    while (fgets(buffer, sizeof buffer, out) != nullptr) rest += buffer;
+    for (const char* member : {"compareFlag", "priceReference", "breakDownTimes"}) {
+        EXPECT_NE(rest.find(member), std::string::npos) << member;
+    }
     EXPECT_EQ(waitExit(pid), 0);
     fclose(out);
 

@@ -12,6 +12,7 @@
 #include "public/protocol/ErrorLayouts.h"
 #include "public/protocol/LoginLayouts.h"
 #include "public/protocol/OrderLayouts.h"
+#include "public/protocol/QuoteLayouts.h"
 
 namespace TALVOAPI {
 namespace {
@@ -52,6 +53,9 @@ TEST(DumpLists, NameEachMemberOnceAndDifferFromTheWireOnlyAsMeant) {
         {"order return", Names(kOrderReturnDump), Names(kOrderReturnLayout), {}, {}},
         {"match return", Names(kMatchReturnDump), Names(kMatchReturnLayout), {}, {}},
         {"canceled return", Names(kCanceledReturnDump), Names(kCanceledReturnLayout), {}, {}},
+        {"quote return", Names(kQuoteReturnDump), Names(kQuoteReturnLayout), {}, {}},
+        {"quote canceled return", Names(kQuoteCanceledDump), Names(kQuoteCanceledLayout), {}, {}},
+        {"quote answer", Names(kQuoteRspDump), Names(kQuoteInsertAnswerLayout), {}, {}},
         {"login answer",
          Names(kLoginAnswerDump),
          [] {

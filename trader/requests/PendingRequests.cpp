@@ -27,8 +27,6 @@ int CTALVOTraderApiEx::ReqQryTradeCode(TALVOQryTradeCodeField* /*req*/) { return
 int CTALVOTraderApiEx::ReqEquityComputMode() { return kNotSent; }
 int CTALVOTraderApiEx::ReqQryBill(TALVOQryBillField* /*req*/) { return kNotSent; }
 int CTALVOTraderApiEx::ReqQryQuoteNotice(TALVOQryQuoteNoticeField* /*req*/) { return kNotSent; }
-int CTALVOTraderApiEx::ReqQuoteInsert(TALVOQuoteInsertField* /*req*/) { return kNotSent; }
-int CTALVOTraderApiEx::ReqQuoteCancel(TALVOCancelOrderField* /*req*/) { return kNotSent; }
 int CTALVOTraderApiEx::ReqQryForQuote(TALVOQryForQuoteField* /*req*/) { return kNotSent; }
 int CTALVOTraderApiEx::ReqQryQuoteOrderInfo(TALVOQuoteOrderField* /*req*/) { return kNotSent; }
 int CTALVOTraderApiEx::ReqQryTransferBank(TALVOQryTransferBankField* /*req*/) { return kNotSent; }
@@ -48,19 +46,5 @@ int CTALVOTraderApiEx::ReqQryDepthMarketData(TALVOQryDepthMarketDataField* /*req
     return kNotSent;
 }
 int CTALVOTraderApiEx::ReqQryExchangeRate(TALVOQryExchangeRateField* /*req*/) { return kNotSent; }
-int CTALVOTraderApiEx::ReqPricesTrigger(TALVOPricesTriggerField* /*req*/) { return kNotSent; }
-int CTALVOTraderApiEx::ReqQryExtOrder(TALVOQryExtOrderField* /*req*/) { return kNotSent; }
-int CTALVOTraderApiEx::ReqCancelExtOrder(TALVOCancelExtOrderField* /*req*/) { return kNotSent; }
 int CTALVOTraderApiEx::ReqQryBillConfirm(TALVOQryBillConfirmField* /*req*/) { return kNotSent; }
 int CTALVOTraderApiEx::ReqQryTradingNotice(TALVOQryTradingNoticeField* /*req*/) { return kNotSent; }
-int CTALVOTraderApiEx::ReqPricesTriggerModify(TALVOPricesTriggerModifyField* /*req*/) {
-    return kNotSent;
-}
-int CTALVOTraderApiEx::ReqMatchTrigger(TALVOMatchTriggerField* /*req*/) { return kNotSent; }
-int CTALVOTraderApiEx::ReqMatchTriggerModify(TALVOMatchTriggerModifyField* /*req*/) {
-    return kNotSent;
-}
-int CTALVOTraderApiEx::ReqProfitLoss(TALVOProfitLossField* /*req*/) { return kNotSent; }
-int CTALVOTraderApiEx::ReqProfitLossModify(TALVOProfitLossModifyField* /*req*/) { return kNotSent; }
-int CTALVOTraderApiEx::ReqArbitrage(TALVOArbitrageField* /*req*/) { return kNotSent; }
-int CTALVOTraderApiEx::ReqArbitrageModify(TALVOArbitrageModifyField* /*req*/) { return kNotSent; }
