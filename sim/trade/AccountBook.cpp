@@ -100,9 +100,8 @@ void AccountBook::applyTrade(Ledger& l, const VenueEvent& event) {
         }
     }
     if (left > 0) {
-        l.lots.push_back(
-            Lot{o.exchangeID, instrument, o.side(), t.price, left, t.matchID, o.zphOrderID,
-                localDateText()});
+        l.lots.push_back(Lot{o.exchangeID, instrument, o.side(), t.price, left, t.matchID,
+                             o.zphOrderID, localDateText()});
     }
 }
 
@@ -157,8 +156,8 @@ TALVOCapitalInfoRtnField AccountBook::capital(const std::string& account) const 
     return c;
 }
 
-std::vector<TALVOPositionInfoRtnField> AccountBook::positions(
-    const std::string& account, const std::string& instrument) const {
+std::vector<TALVOPositionInfoRtnField> AccountBook::positions(const std::string& account,
+                                                              const std::string& instrument) const {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<TALVOPositionInfoRtnField> out;
     auto it = ledgers_.find(account);

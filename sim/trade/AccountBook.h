@@ -48,7 +48,7 @@ class AccountBook {
         double fee = 0.0;
     };
     std::vector<VenueOrder> orders(const std::string& account) const;  // by order number
-    std::vector<Fill> fills(const std::string& account) const;          // in trade order
+    std::vector<Fill> fills(const std::string& account) const;         // in trade order
     const AccountConfig& config() const { return config_; }
     // Price of the instrument's last trade; 0 before any.
     double lastPrice(const std::string& instrument) const;
@@ -70,7 +70,7 @@ class AccountBook {
         double fundOut = 0.0;
         double closeProfit = 0.0;
         double fees = 0.0;
-        std::vector<Lot> lots;  // open lots, oldest first
+        std::vector<Lot> lots;                        // open lots, oldest first
         std::map<std::string, double> closeProfitBy;  // by instrument and side key
         std::map<long, VenueOrder> orders;
         std::vector<Fill> fills;
@@ -85,8 +85,8 @@ class AccountBook {
 
     mutable std::mutex mutex_;
     AccountConfig config_;
-    std::map<std::string, Ledger> ledgers_;       // by padded account ID
-    std::map<std::string, double> lastPrices_;    // by instrument ID
+    std::map<std::string, Ledger> ledgers_;     // by padded account ID
+    std::map<std::string, double> lastPrices_;  // by instrument ID
 };
 
 }  // namespace talvo::sim

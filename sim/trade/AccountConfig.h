@@ -9,9 +9,9 @@
 namespace talvo::sim {
 
 struct InstrumentRates {
-    double multiplier = 1.0;   // money per price point and lot
-    double marginRate = 0.1;   // margin: open price x multiplier x lots x rate
-    double feeRate = 0.0001;   // fee of a trade: price x multiplier x lots x rate
+    double multiplier = 1.0;  // money per price point and lot
+    double marginRate = 0.1;  // margin: open price x multiplier x lots x rate
+    double feeRate = 0.0001;  // fee of a trade: price x multiplier x lots x rate
 };
 
 struct AccountConfig {
