@@ -14,6 +14,9 @@ void registerTradeHandlers(LineDispatcher& table, TradeFront& front) {
     registerCancelOrderHandler(table, front);
     registerCancelAllHandler(table, front);
     registerForQuoteHandler(table, front);
+    registerAccountQueryHandlers(table, front);
+    registerOrderQueryHandlers(table, front);
+    registerInstrumentQueryHandlers(table, front);
 }
 
 }  // namespace talvo::sim

@@ -122,6 +122,12 @@ std::optional<VenueOrder> VenueState::order(long zphOrderID) const {
     return engine_.order(zphOrderID);
 }
 
+std::optional<MatchingEngine::Depth> VenueState::depth(const std::string& instrument,
+                                                       size_t levels) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return engine_.depth(instrument, levels);
+}
+
 Deliveries VenueState::publishLocked(const std::vector<VenueEvent>& events) {
     Deliveries out;
     for (const VenueEvent& event : events) {

@@ -68,6 +68,9 @@ class VenueState {
     int lastTopic(const std::string& account) const;
     std::optional<VenueOrder> order(long zphOrderID) const;
 
+    // The instrument's book, up to `levels` prices a side (nullopt: not listed).
+    std::optional<MatchingEngine::Depth> depth(const std::string& instrument, size_t levels) const;
+
     // The accounts' cash, positions, orders and trades; follows every order event.
     AccountBook& accounts() { return accounts_; }
     const AccountBook& accounts() const { return accounts_; }

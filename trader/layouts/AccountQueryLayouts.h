@@ -14,16 +14,14 @@ constexpr size_t kPositionDetailFlagField = 28;
 
 // --- requests -------------------------------------------------------------------------------
 
-inline constexpr auto kQryCapitalLayout =
-    MakeLayout<TALVOCapitalField>(TALVO_FIELD(TALVOCapitalField, lRequestID),
-                                  TALVO_FIELD(TALVOCapitalField, accountID),
-                                  TALVO_FIELD(TALVOCapitalField, currencyID));
+inline constexpr auto kQryCapitalLayout = MakeLayout<TALVOCapitalField>(
+    TALVO_FIELD(TALVOCapitalField, lRequestID), TALVO_FIELD(TALVOCapitalField, accountID),
+    TALVO_FIELD(TALVOCapitalField, currencyID));
 
 #define TALVO_QP(m) TALVO_FIELD(TALVOPositionField, m)
-inline constexpr auto kQryPositionLayout =
-    MakeLayout<TALVOPositionField>(TALVO_QP(lRequestID), TALVO_QP(accountID),
-                                   TALVO_QP(instrumentID), TALVO_QP(instrumentType),
-                                   TALVO_QP(extraFlag));
+inline constexpr auto kQryPositionLayout = MakeLayout<TALVOPositionField>(
+    TALVO_QP(lRequestID), TALVO_QP(accountID), TALVO_QP(instrumentID), TALVO_QP(instrumentType),
+    TALVO_QP(extraFlag));
 #undef TALVO_QP
 
 #define TALVO_QD(m) TALVO_FIELD(TALVOPositionDetailField, m)

@@ -34,10 +34,10 @@ inline constexpr auto kQrySpecifyInstrumentLayout = MakeLayout<TALVOSpecificInst
 #undef TALVO_QSI
 
 // The depth query carries its request number last.
-inline constexpr auto kQryDepthMarketDataLayout =
-    MakeLayout<TALVOQryDepthMarketDataField>(TALVO_FIELD(TALVOQryDepthMarketDataField, instrumentID),
-                                             TALVO_FIELD(TALVOQryDepthMarketDataField, exchangeID),
-                                             TALVO_FIELD(TALVOQryDepthMarketDataField, lRequestID));
+inline constexpr auto kQryDepthMarketDataLayout = MakeLayout<TALVOQryDepthMarketDataField>(
+    TALVO_FIELD(TALVOQryDepthMarketDataField, instrumentID),
+    TALVO_FIELD(TALVOQryDepthMarketDataField, exchangeID),
+    TALVO_FIELD(TALVOQryDepthMarketDataField, lRequestID));
 
 inline constexpr auto kQryExchangeStatusLayout =
     MakeLayout<TALVOQryExchangeStatusField>(TALVO_FIELD(TALVOQryExchangeStatusField, lRequestID),
@@ -72,8 +72,8 @@ inline constexpr auto kExchangeInstrumentDump = MakeLayout<TALVOExchangeInstrume
     TALVO_EI(upperLimitPrice), TALVO_EI(lowerLimitPrice), TALVO_EI(preClosePrice),
     TALVO_EI(preSettlementPrice), TALVO_EI(settlementPrice), TALVO_EI(preOpenInterest),
     TALVO_EI(instrumentPrefix), TALVO_EI(instrumentExpiration), TALVO_EI(underlying),
-    TALVO_EI(optionType), TALVO_EI(strikePrice), TALVO_EI(exchangeRiskDegree),
-    TALVO_EI(minMargin), TALVO_EI(tradeSize));
+    TALVO_EI(optionType), TALVO_EI(strikePrice), TALVO_EI(exchangeRiskDegree), TALVO_EI(minMargin),
+    TALVO_EI(tradeSize));
 #undef TALVO_EI
 
 // --- arbitrage instrument answer 1035 (fields 1 to 15; 15 is the flag) ---------------------
@@ -124,14 +124,14 @@ inline constexpr auto kDepthMarketDataAnswerLayout = MakeLayout<TALVODepthMarket
     TALVO_DM(lastPrice), TALVO_DM(preSettlementPrice), TALVO_DM(preClosePrice),
     TALVO_DM(preOpenInterest), TALVO_DM(openPrice), TALVO_DM(highestPrice), TALVO_DM(lowestPrice),
     TALVO_DM(Volume), TALVO_DM(turnover), TALVO_DM(openInterest), TALVO_DM(closePrice),
-    TALVO_DM(settlementPrice), TALVO_DM(UpdateTime), TALVO_DM(UpdateMillisec),
-    TALVO_DM(BidPrice1), TALVO_DM(BidVolume1), TALVO_DM(AskPrice1), TALVO_DM(AskVolume1),
-    TALVO_DM(extraPrice), TALVO_DM(upperLimitPrice), TALVO_DM(lowerLimitPrice),
-    TALVO_DM(ZephraTime), TALVO_DM(preDelta), TALVO_DM(currDelta), TALVO_DM(BidPrice2),
-    TALVO_DM(BidVolume2), TALVO_DM(BidPrice3), TALVO_DM(BidVolume3), TALVO_DM(BidPrice4),
-    TALVO_DM(BidVolume4), TALVO_DM(BidPrice5), TALVO_DM(BidVolume5), TALVO_DM(AskPrice2),
-    TALVO_DM(AskVolume2), TALVO_DM(AskPrice3), TALVO_DM(AskVolume3), TALVO_DM(AskPrice4),
-    TALVO_DM(AskVolume4), TALVO_DM(AskPrice5), TALVO_DM(AskVolume5), TALVO_SKIP /* flag */);
+    TALVO_DM(settlementPrice), TALVO_DM(UpdateTime), TALVO_DM(UpdateMillisec), TALVO_DM(BidPrice1),
+    TALVO_DM(BidVolume1), TALVO_DM(AskPrice1), TALVO_DM(AskVolume1), TALVO_DM(extraPrice),
+    TALVO_DM(upperLimitPrice), TALVO_DM(lowerLimitPrice), TALVO_DM(ZephraTime), TALVO_DM(preDelta),
+    TALVO_DM(currDelta), TALVO_DM(BidPrice2), TALVO_DM(BidVolume2), TALVO_DM(BidPrice3),
+    TALVO_DM(BidVolume3), TALVO_DM(BidPrice4), TALVO_DM(BidVolume4), TALVO_DM(BidPrice5),
+    TALVO_DM(BidVolume5), TALVO_DM(AskPrice2), TALVO_DM(AskVolume2), TALVO_DM(AskPrice3),
+    TALVO_DM(AskVolume3), TALVO_DM(AskPrice4), TALVO_DM(AskVolume4), TALVO_DM(AskPrice5),
+    TALVO_DM(AskVolume5), TALVO_SKIP /* flag */);
 
 inline constexpr auto kDepthMarketDataDump = MakeLayout<TALVODepthMarketDataField>(
     TALVO_DM(tradingDay), TALVO_DM(instrumentID), TALVO_DM(exchangeID), TALVO_DM(lastPrice),
@@ -149,19 +149,18 @@ inline constexpr auto kDepthMarketDataDump = MakeLayout<TALVODepthMarketDataFiel
 
 // --- exchange status: answer 1005 and the pushed 1006 --------------------------------------
 
-inline constexpr auto kExchangeStatusAnswerLayout =
-    MakeLayout<TALVOExchangeStatusRspField>(TALVO_FIELD(TALVOExchangeStatusRspField, lRequestID),
-                                            TALVO_FIELD(TALVOExchangeStatusRspField, exchangeStatus),
-                                            TALVO_FIELD(TALVOExchangeStatusRspField, exchangeID));
+inline constexpr auto kExchangeStatusAnswerLayout = MakeLayout<TALVOExchangeStatusRspField>(
+    TALVO_FIELD(TALVOExchangeStatusRspField, lRequestID),
+    TALVO_FIELD(TALVOExchangeStatusRspField, exchangeStatus),
+    TALVO_FIELD(TALVOExchangeStatusRspField, exchangeID));
 
 #define TALVO_ES(m) TALVO_FIELD(TALVOExchangeStatusRtnField, m)
 inline constexpr auto kExchangeStatusReturnLayout = MakeLayout<TALVOExchangeStatusRtnField>(
     TALVO_ES(exchangeID), TALVO_ES(exchangeStatus), TALVO_ES(instrumentID), TALVO_ES(enterTime),
     TALVO_ES(enterReason));
-inline constexpr auto kExchangeStatusReturnDump =
-    MakeLayout<TALVOExchangeStatusRtnField>(TALVO_ES(exchangeID), TALVO_ES(instrumentID),
-                                            TALVO_ES(exchangeStatus), TALVO_ES(enterTime),
-                                            TALVO_ES(enterReason));
+inline constexpr auto kExchangeStatusReturnDump = MakeLayout<TALVOExchangeStatusRtnField>(
+    TALVO_ES(exchangeID), TALVO_ES(instrumentID), TALVO_ES(exchangeStatus), TALVO_ES(enterTime),
+    TALVO_ES(enterReason));
 #undef TALVO_ES
 
 // --- exchange rate answer 1038 and trade code answer 1071 ----------------------------------

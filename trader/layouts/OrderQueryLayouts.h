@@ -44,9 +44,9 @@ inline constexpr auto kOrderInfoAnswerLayout = MakeLayout<TALVOOrderCommRtnField
     TALVO_OC(zphOrderID), TALVO_OC(orderAmount), TALVO_OC(matchedAmount), TALVO_OC(cancelAmount),
     TALVO_OC(insertPrice), TALVO_OC(matchedPrice), TALVO_OC(accountID), TALVO_OC(customCategory),
     TALVO_OC(margin), TALVO_OC(fee), TALVO_OC(localOrderID), TALVO_OC(profitLossPrice),
-    TALVO_OC(orderProperty), TALVO_SKIP, TALVO_SKIP, TALVO_SKIP, TALVO_SKIP, TALVO_SKIP,
-    TALVO_SKIP, TALVO_SKIP, TALVO_SKIP, TALVO_OC(orderType), TALVO_OC(OrderSysID),
-    TALVO_SKIP /* flag */, TALVO_OC(instrumentType), TALVO_OC(sessionId), TALVO_OC(reservedType2));
+    TALVO_OC(orderProperty), TALVO_SKIP, TALVO_SKIP, TALVO_SKIP, TALVO_SKIP, TALVO_SKIP, TALVO_SKIP,
+    TALVO_SKIP, TALVO_SKIP, TALVO_OC(orderType), TALVO_OC(OrderSysID), TALVO_SKIP /* flag */,
+    TALVO_OC(instrumentType), TALVO_OC(sessionId), TALVO_OC(reservedType2));
 
 inline constexpr auto kOrderInfoDump = MakeLayout<TALVOOrderCommRtnField>(
     TALVO_OC(lRequestID), TALVO_OC(zphOrderID), TALVO_OC(orderStatus), TALVO_OC(instrumentID),
@@ -88,11 +88,11 @@ inline constexpr auto kQuoteOrderAnswerLayout = MakeLayout<TALVOQuoteOrderRtnFie
     TALVO_QR(zphOrderID), TALVO_QR(instrumentID), TALVO_QR(bOrderAmount), TALVO_QR(bMatchedAmount),
     TALVO_QR(bCancelAmount), TALVO_QR(bInsertPrice), TALVO_QR(bMatchedPrice),
     TALVO_QR(sOrderAmount), TALVO_QR(sMatchedAmount), TALVO_QR(sCancelAmount),
-    TALVO_QR(sInsertPrice), TALVO_QR(sMatchedPrice), TALVO_QR(exchangeID),
-    TALVO_QR(bOpenCloseType), TALVO_QR(sOpenCloseType), TALVO_QR(submitTime), TALVO_QR(commTime),
-    TALVO_QR(operStation), TALVO_QR(orderStatus), TALVO_QR(margin), TALVO_QR(fee),
-    TALVO_QR(accountID), TALVO_QR(localOrderID), TALVO_QR(sessionID), TALVO_QR(lRequestID),
-    TALVO_SKIP /* flag */, TALVO_QR(customCategory), TALVO_QR(quoteID));
+    TALVO_QR(sInsertPrice), TALVO_QR(sMatchedPrice), TALVO_QR(exchangeID), TALVO_QR(bOpenCloseType),
+    TALVO_QR(sOpenCloseType), TALVO_QR(submitTime), TALVO_QR(commTime), TALVO_QR(operStation),
+    TALVO_QR(orderStatus), TALVO_QR(margin), TALVO_QR(fee), TALVO_QR(accountID),
+    TALVO_QR(localOrderID), TALVO_QR(sessionID), TALVO_QR(lRequestID), TALVO_SKIP /* flag */,
+    TALVO_QR(customCategory), TALVO_QR(quoteID));
 
 inline constexpr auto kQuoteOrderDump = MakeLayout<TALVOQuoteOrderRtnField>(
     TALVO_QR(lRequestID), TALVO_QR(zphOrderID), TALVO_QR(orderStatus), TALVO_QR(instrumentID),
@@ -101,8 +101,8 @@ inline constexpr auto kQuoteOrderDump = MakeLayout<TALVOQuoteOrderRtnField>(
     TALVO_QR(bMatchedAmount), TALVO_QR(bCancelAmount), TALVO_QR(bInsertPrice),
     TALVO_QR(bMatchedPrice), TALVO_QR(bOpenCloseType), TALVO_QR(sOrderAmount),
     TALVO_QR(sMatchedAmount), TALVO_QR(sCancelAmount), TALVO_QR(sInsertPrice),
-    TALVO_QR(sMatchedPrice), TALVO_QR(sOpenCloseType), TALVO_QR(operStation),
-    TALVO_QR(sessionID), TALVO_QR(quoteID), TALVO_QR(customCategory));
+    TALVO_QR(sMatchedPrice), TALVO_QR(sOpenCloseType), TALVO_QR(operStation), TALVO_QR(sessionID),
+    TALVO_QR(quoteID), TALVO_QR(customCategory));
 #undef TALVO_QR
 
 }  // namespace TALVOAPI

@@ -58,13 +58,13 @@ void CRecvTask::RspQrySpecifyInstrument(char* line, int len) {
 
 void CRecvTask::RspQryMktData(char* line, int len) {
     auto* spi = spi_;
-    AnswerQuery(*session_, kDepthMarketDataAnswerLayout, kDepthMarketDataDump,
-                {kDepthMarketDataFlagField, true, "TALVODepthMarketDataField", false,
-                 "RspQryMktData"},
-                line, len, noKeys<TALVODepthMarketDataField>,
-                [spi](TALVODepthMarketDataField* r, TALVOErrorRtnField* e, bool last) {
-                    spi->OnRspQryDepthMarketData(r, e, last);
-                });
+    AnswerQuery(
+        *session_, kDepthMarketDataAnswerLayout, kDepthMarketDataDump,
+        {kDepthMarketDataFlagField, true, "TALVODepthMarketDataField", false, "RspQryMktData"},
+        line, len, noKeys<TALVODepthMarketDataField>,
+        [spi](TALVODepthMarketDataField* r, TALVOErrorRtnField* e, bool last) {
+            spi->OnRspQryDepthMarketData(r, e, last);
+        });
 }
 
 // Refusals of the status query arrive as 1028: this line is never an error line.

@@ -27,11 +27,11 @@ inline bool LastRecordFlag(const char* line, int len, size_t field, bool whenMis
 
 // How one answer code is read and dumped.
 struct AnswerRules {
-    size_t flagField;         // 0: the answer has no flag (always last)
-    bool lastWhenMissing;     // bIsLast of a line that ends before the flag
-    const char* recordName;   // dump title; null: decoded records are not dumped
-    bool dumpFlag;            // the dump ends with the flag, labelled "Flag"
-    const char* errorLabel;   // label of the error record's dump; null: not dumped
+    size_t flagField;        // 0: the answer has no flag (always last)
+    bool lastWhenMissing;    // bIsLast of a line that ends before the flag
+    const char* recordName;  // dump title; null: decoded records are not dumped
+    bool dumpFlag;           // the dump ends with the flag, labelled "Flag"
+    const char* errorLabel;  // label of the error record's dump; null: not dumped
 };
 
 template <class Record>

@@ -49,8 +49,8 @@ inline void StoreKey(char (&key)[K], const char* text) {
 // widths, and left out when they hold '|', CR or LF.
 inline int RefuseRate(CSessionHandle& s, int code, long requestID, const char* account,
                       long localOrderID, long zphOrderID, const char* extra, size_t extraWidth) {
-    queueOrderError(s, code, requestID, -1, account, FAST_RATE_QRY, localOrderID, zphOrderID,
-                    extra, extraWidth, true);
+    queueOrderError(s, code, requestID, -1, account, FAST_RATE_QRY, localOrderID, zphOrderID, extra,
+                    extraWidth, true);
     return FAST_RATE_QRY.code;
 }
 
