@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
+#include "public/protocol/InstrumentQueryLayouts.h"
+#include "public/protocol/MessageCodes.h"
 #include "sim/trade/TradeFront.h"
 #include "sim/trade/TradeLines.h"
-#include "trader/layouts/InstrumentQueryLayouts.h"
-#include "trader/queries/QueryCodes.h"
 
 namespace talvo::sim {
 
@@ -27,7 +27,7 @@ std::string exchangeStatusLine(const SimStatusChange& change) {
     copyText(r.enterTime, localTimeText());
     r.enterReason = 1;
     return encodeTradeLine(TALVOAPI::kExchangeStatusReturnLayout,
-                           TALVOAPI::query_code::kExchangeStatusReturn, r);
+                           TALVOAPI::trade_code::kExchangeStatusReturn, r);
 }
 
 int ExchangeStatusBoard::status(const std::string& exchange) const {

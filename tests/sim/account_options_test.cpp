@@ -14,10 +14,10 @@ using namespace talvo::sim;
 TEST(AccountOptions, StartingCashRatesAndScheduleAreParsed) {
     SimOptions o;
     std::string error;
-    ASSERT_TRUE(parseSimCommandLine({"--starting-cash", "5000", "--rates", "IF2612:200:0.2:0.001",
-                                     "--exchange-status", "1500:SHFE:3",
-                                     "--exchange-status", "0:DCE:1:m2605"},
-                                    o, error))
+    ASSERT_TRUE(parseSimCommandLine(
+        {"--starting-cash", "5000", "--rates", "IF2612:200:0.2:0.001", "--exchange-status",
+         "1500:SHFE:3", "--exchange-status", "0:DCE:1:m2605"},
+        o, error))
         << error;
     EXPECT_DOUBLE_EQ(o.trade.accountSetup.startingCash, 5000);
     EXPECT_DOUBLE_EQ(o.trade.accountSetup.ratesOf("IF2612").multiplier, 200);
@@ -28,10 +28,12 @@ TEST(AccountOptions, StartingCashRatesAndScheduleAreParsed) {
 }
 
 TEST(AccountOptions, BadValuesAreRefusedWithAReason) {
-    for (std::vector<std::string> args :
-         {std::vector<std::string>{"--starting-cash", "-1"}, {"--starting-cash", "abc"},
-          {"--rates", "IF2612:300:0.1"}, {"--rates", "IF|26:300:0.1:0.1"},
-          {"--exchange-status", "10:TOOLONGEX:2"}, {"--exchange-status", "x:SHFE:2"}}) {
+    for (std::vector<std::string> args : {std::vector<std::string>{"--starting-cash", "-1"},
+                                          {"--starting-cash", "abc"},
+                                          {"--rates", "IF2612:300:0.1"},
+                                          {"--rates", "IF|26:300:0.1:0.1"},
+                                          {"--exchange-status", "10:TOOLONGEX:2"},
+                                          {"--exchange-status", "x:SHFE:2"}}) {
         SimOptions o;
         std::string error;
         EXPECT_FALSE(parseSimCommandLine(args, o, error)) << args[0] << " " << args[1];

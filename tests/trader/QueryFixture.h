@@ -31,17 +31,17 @@ class QuerySpi : public RecordingSpi {
     template <class R>
     using Answers = std::vector<QueryAnswer<R>>;
 
-#define TALVO_QUERY_CALLBACK(callback, Record, list)                               \
-    void callback(Record* r, TALVOErrorRtnField* e, bool last) override {         \
-        {                                                                          \
-            std::lock_guard<std::mutex> lock(mutex_);                              \
-            list.push_back({*r, copyOf(e), last});                                 \
-        }                                                                          \
-        add(std::string(#callback " last=") + (last ? "1 " : "0 ") + error(e));    \
-    }                                                                              \
-    Answers<Record> list##Copy() const {                                           \
-        std::lock_guard<std::mutex> lock(mutex_);                                  \
-        return list;                                                               \
+#define TALVO_QUERY_CALLBACK(callback, Record, list)                            \
+    void callback(Record* r, TALVOErrorRtnField* e, bool last) override {       \
+        {                                                                       \
+            std::lock_guard<std::mutex> lock(mutex_);                           \
+            list.push_back({*r, copyOf(e), last});                              \
+        }                                                                       \
+        add(std::string(#callback " last=") + (last ? "1 " : "0 ") + error(e)); \
+    }                                                                           \
+    Answers<Record> list##Copy() const {                                        \
+        std::lock_guard<std::mutex> lock(mutex_);                               \
+        return list;                                                            \
     }
     TALVO_QUERY_CALLBACK(OnRspCustomerCapital, TALVOCapitalInfoRtnField, capital)
     TALVO_QUERY_CALLBACK(OnRspQryPosition, TALVOPositionInfoRtnField, positions)

@@ -3,6 +3,10 @@
 // (position instrumentType, flags, error forms) injected by hand.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "QueryFixture.h"
 
 namespace talvo::test {
@@ -195,6 +199,35 @@ TEST_F(AccountQueryTest, DetailErrorLineCopiesItsKeysAndCapitalErrorLeavesTheRec
     EXPECT_EQ(c.rsp.requestID, 0);
     EXPECT_STREQ(c.rsp.accountID, "");
     EXPECT_EQ(c.err->nErrorID, -99);
+}
+
+// With the instance log showing dumps, answers are dumped after their callback: the
+// position record with its flag, error records under the handler's label, the pushed
+// exchange status in its own frame.
+TEST_F(AccountQueryTest, AnswersAreDumpedToTheInstanceLog) {
+    auto path = std::filesystem::temp_directory_path() /
+                ("talvo_query_dump_" + std::to_string(::getpid()) + ".log");
+    std::filesystem::remove(path);
+    ASSERT_EQ(api_->OpenApiLog(path.c_str()), 0);
+    login();
+    inject(positionLine("|||||||||1|0"));
+    inject("1031|8|77|000000000123|-31|0|0|Not login|cu2601|err");
+    inject("1006|SHFE|2|cu2405|09:00:00");
+    ASSERT_TRUE(spi_.waitFor("OnRtnExchangeStatus"));
+    std::string text;
+    for (int i = 0; i < 100 && text.find("enterReason") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(10ms);
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        text = ss.str();
+    }
+    std::filesystem::remove(path);
+    EXPECT_NE(text.find("TALVOPositionInfoRtnField"), std::string::npos) << text;
+    EXPECT_NE(text.find("Flag"), std::string::npos);
+    EXPECT_NE(text.find("RspQryPosition"), std::string::npos);
+    EXPECT_NE(text.find("##### TALVOExchangeStatusRtnField begin #####"), std::string::npos);
+    EXPECT_NE(text.find("enterReason=[1]"), std::string::npos);
 }
 
 }  // namespace

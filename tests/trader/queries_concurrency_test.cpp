@@ -32,9 +32,9 @@ TEST_F(ConcurrentQueryTest, TwoThreadsQueryingAtOnceEachGetASendOrARefusal) {
             auto r = zeroed<TALVOQryExchangeRateField>();
             std::strcpy(r.fromCurrencyID, "GBP");
             std::strcpy(r.toCurrencyID, i % 2 ? "CNY" : "USD");
-            for (int rv : {api_->ReqQryCustomerCapital(&c), api_->ReqQryPosition(&p),
-                           api_->ReqQryPositionDetail(&d),
-                           (id ? other : api_)->ReqQryExchangeRate(&r)}) {
+            for (int rv :
+                 {api_->ReqQryCustomerCapital(&c), api_->ReqQryPosition(&p),
+                  api_->ReqQryPositionDetail(&d), (id ? other : api_)->ReqQryExchangeRate(&r)}) {
                 if (rv != 0 && rv != -11) ++unexpected;
             }
         }

@@ -231,8 +231,9 @@ TEST_F(OrderQueryTest, OrderErrorAnswerCarriesTheKeysOfTheErrorLine) {
 
 TEST_F(OrderQueryTest, DepthLineFillsFiveLevelsAndStatusReturnDefaultsItsReason) {
     login();
-    std::string line = "1019|ignored|IF2612|20261213|CFFEX|4000|3990|3995|100|3980|4010|3970|55|"
-                       "1000000|120|0|0|09:30:00.500|500|3999.8|11|4000.2|12|0|4400|3600||0|0";
+    std::string line =
+        "1019|ignored|IF2612|20261213|CFFEX|4000|3990|3995|100|3980|4010|3970|55|"
+        "1000000|120|0|0|09:30:00.500|500|3999.8|11|4000.2|12|0|4400|3600||0|0";
     for (int level = 2; level <= 5; ++level) {  // bids 2..5 then asks 2..5
         line += "|" + std::to_string(4000 - level) + "|" + std::to_string(10 + level);
     }
@@ -309,8 +310,7 @@ TEST_F(QueryWindowTest, RefusalLineLeavesOutCallerTextThatWouldShiftItsFields) {
     EXPECT_EQ(pos.err->sessionID, -1);
     EXPECT_STREQ(pos.err->accountID, "");
     EXPECT_STREQ(pos.err->instrumentID, "");
-    EXPECT_NE(std::string(pos.err->errorMsg).find("Query"), std::string::npos)
-        << pos.err->errorMsg;
+    EXPECT_NE(std::string(pos.err->errorMsg).find("Query"), std::string::npos) << pos.err->errorMsg;
     auto ord = spi_.ordersCopy().at(0);
     EXPECT_STREQ(ord.err->accountID, "123");
     EXPECT_EQ(ord.err->localOrderID, 4);

@@ -3,8 +3,8 @@
 // the duration of the callback.
 #include <cstring>
 
+#include "public/protocol/AccountQueryLayouts.h"
 #include "talvo/TALVOTraderApi.h"
-#include "trader/layouts/AccountQueryLayouts.h"
 #include "trader/queries/QueryAnswerSupport.h"
 #include "trader/tasks/CRecvTask.h"
 

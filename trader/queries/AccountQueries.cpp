@@ -1,9 +1,9 @@
 // The account queries: capital (1030), positions (1031) and position details
 // (1041). Any program thread; the answers arrive on the callback thread
 // (AccountAnswerHandlers.cpp).
+#include "public/protocol/AccountQueryLayouts.h"
+#include "public/protocol/MessageCodes.h"
 #include "talvo/TALVOTraderApiEx.h"
-#include "trader/layouts/AccountQueryLayouts.h"
-#include "trader/queries/QueryCodes.h"
 #include "trader/queries/QueryRequestSupport.h"
 #include "trader/requests/QueryThrottle.h"
 
@@ -13,7 +13,7 @@ using namespace TALVOAPI::query;
 int CTALVOTraderApiEx::ReqQryCustomerCapital(TALVOCapitalField* req) {
     if (req == nullptr) return UNKNOWN_ERR.code;
     CSessionHandle& s = *session_;
-    constexpr int code = query_code::kCapital;
+    constexpr int code = trade_code::kQryCapital;
 
     if (!s.rateRule->RateCtrlQry()) {
         return RefuseRate(s, code, req->lRequestID, req->accountID, -1, -1, "", 0);
@@ -48,7 +48,7 @@ int CTALVOTraderApiEx::ReqQryCustomerCapital(TALVOCapitalField* req) {
 int CTALVOTraderApiEx::ReqQryPosition(TALVOPositionField* req) {
     if (req == nullptr) return UNKNOWN_ERR.code;
     CSessionHandle& s = *session_;
-    constexpr int code = query_code::kPosition;
+    constexpr int code = trade_code::kQryPosition;
 
     if (!s.rateRule->RateCtrlQry()) {
         return RefuseRate(s, code, req->lRequestID, req->accountID, -1, -1, req->instrumentID,
@@ -85,7 +85,7 @@ int CTALVOTraderApiEx::ReqQryPosition(TALVOPositionField* req) {
 int CTALVOTraderApiEx::ReqQryPositionDetail(TALVOPositionDetailField* req) {
     if (req == nullptr) return UNKNOWN_ERR.code;
     CSessionHandle& s = *session_;
-    constexpr int code = query_code::kPositionDetail;
+    constexpr int code = trade_code::kQryPositionDetail;
 
     // Only a query for all instruments counts against the query window.
     if (IsEmpty(req->instrumentID) && !s.rateRule->RateCtrlQry()) {

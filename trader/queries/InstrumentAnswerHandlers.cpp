@@ -1,8 +1,8 @@
 // Handlers of the instrument and exchange answers: 1036, 1035, 1034, 1019, 1005,
 // the pushed 1006, 1038 and 1071. Callback thread only; records live on its stack
 // for the duration of the callback.
+#include "public/protocol/InstrumentQueryLayouts.h"
 #include "talvo/TALVOTraderApi.h"
-#include "trader/layouts/InstrumentQueryLayouts.h"
 #include "trader/queries/QueryAnswerSupport.h"
 #include "trader/tasks/CRecvTask.h"
 

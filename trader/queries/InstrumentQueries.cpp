@@ -2,9 +2,9 @@
 // instruments (1035), one instrument (1034), depth market data (1019), exchange
 // status (1005), exchange rates (1038) and trade codes (1071). Any program
 // thread; answers on the callback thread (InstrumentAnswerHandlers.cpp).
+#include "public/protocol/InstrumentQueryLayouts.h"
+#include "public/protocol/MessageCodes.h"
 #include "talvo/TALVOTraderApiEx.h"
-#include "trader/layouts/InstrumentQueryLayouts.h"
-#include "trader/queries/QueryCodes.h"
 #include "trader/queries/QueryRequestSupport.h"
 #include "trader/requests/QueryThrottle.h"
 
@@ -47,14 +47,14 @@ int checkExchangeQuery(CSessionHandle& s, CQueryThrottleState& throttle, int cod
 
 int CTALVOTraderApiEx::ReqQryExchangeInstrument(TALVOExchangeInstrumentField* req) {
     if (req == nullptr) return UNKNOWN_ERR.code;
-    constexpr int code = query_code::kExchangeInstrument;
+    constexpr int code = trade_code::kQryExchangeInstrument;
     const int rv = checkExchangeQuery(*session_, *throttle_, code, req);
     return rv != 0 ? rv : SendQuery(*session_, kQryExchangeInstrumentLayout, code, *req);
 }
 
 int CTALVOTraderApiEx::ReqQryArbitrageInstrument(TALVOAbiInstrumentField* req) {
     if (req == nullptr) return UNKNOWN_ERR.code;
-    constexpr int code = query_code::kArbitrageInstrument;
+    constexpr int code = trade_code::kQryArbitrageInstrument;
     const int rv = checkExchangeQuery(*session_, *throttle_, code, req);
     return rv != 0 ? rv : SendQuery(*session_, kQryArbitrageInstrumentLayout, code, *req);
 }
@@ -62,7 +62,7 @@ int CTALVOTraderApiEx::ReqQryArbitrageInstrument(TALVOAbiInstrumentField* req) {
 int CTALVOTraderApiEx::ReqQrySpecifyInstrument(TALVOSpecificInstrumentField* req) {
     if (req == nullptr) return UNKNOWN_ERR.code;
     CSessionHandle& s = *session_;
-    constexpr int code = query_code::kSpecifyInstrument;
+    constexpr int code = trade_code::kQrySpecifyInstrument;
 
     if (!AccountDisposs2(s, req->accountID, kAccountWidth, req->lRequestID, code)) {
         return LONG_ACCNTID.code;
@@ -94,7 +94,7 @@ int CTALVOTraderApiEx::ReqQrySpecifyInstrument(TALVOSpecificInstrumentField* req
 int CTALVOTraderApiEx::ReqQryDepthMarketData(TALVOQryDepthMarketDataField* req) {
     if (req == nullptr) return UNKNOWN_ERR.code;
     CSessionHandle& s = *session_;
-    constexpr int code = query_code::kDepthMarketData;
+    constexpr int code = trade_code::kQryDepthMarketData;
 
     if (!s.rateRule->RateCtrlQry()) {
         return RefuseRate(s, code, req->lRequestID, "", -1, -1, req->instrumentID,
@@ -118,7 +118,7 @@ int CTALVOTraderApiEx::ReqQryDepthMarketData(TALVOQryDepthMarketDataField* req) 
 int CTALVOTraderApiEx::ReqQryExchangeStatus(TALVOQryExchangeStatusField* req) {
     if (req == nullptr) return UNKNOWN_ERR.code;
     CSessionHandle& s = *session_;
-    constexpr int refusalCode = query_code::kErrorMessage;
+    constexpr int refusalCode = trade_code::kErrorReturn;
 
     if (!s.rateRule->RateCtrlQry()) {
         return RefuseRate(s, refusalCode, req->lRequestID, "", -1, -1, "", 0);
@@ -128,14 +128,14 @@ int CTALVOTraderApiEx::ReqQryExchangeStatus(TALVOQryExchangeStatusField* req) {
         DoErrorRsp(s, refusalCode, -1, req->lRequestID, "exchangeID", "", "");
         return INVAL_FEILD.code;
     }
-    return SendQuery(s, kQryExchangeStatusLayout, query_code::kExchangeStatus, *req);
+    return SendQuery(s, kQryExchangeStatusLayout, trade_code::kQryExchangeStatus, *req);
 }
 
 // The exchange-rate slot is the library's, shared by every instance.
 int CTALVOTraderApiEx::ReqQryExchangeRate(TALVOQryExchangeRateField* req) {
     if (req == nullptr) return UNKNOWN_ERR.code;
     CSessionHandle& s = *session_;
-    constexpr int code = query_code::kExchangeRate;
+    constexpr int code = trade_code::kQryExchangeRate;
 
     if (!s.rateRule->RateCtrlQry()) {
         return RefuseRate(s, code, req->lRequestID, "", -1, -1, "", 0);
@@ -168,7 +168,7 @@ int CTALVOTraderApiEx::ReqQryExchangeRate(TALVOQryExchangeRateField* req) {
 int CTALVOTraderApiEx::ReqQryTradeCode(TALVOQryTradeCodeField* req) {
     if (req == nullptr) return UNKNOWN_ERR.code;
     CSessionHandle& s = *session_;
-    constexpr int code = query_code::kTradeCode;
+    constexpr int code = trade_code::kQryTradeCode;
 
     if (!s.rateRule->RateCtrlQry()) {
         return RefuseRate(s, code, req->lRequestID, req->accountID, -1, -1, "", 0);

@@ -1,7 +1,7 @@
 // Handlers of the order, trade and quote order query answers (1032, 1033, 1136).
 // Callback thread only; records live on its stack for the duration of the callback.
+#include "public/protocol/OrderQueryLayouts.h"
 #include "talvo/TALVOTraderApi.h"
-#include "trader/layouts/OrderQueryLayouts.h"
 #include "trader/queries/QueryAnswerSupport.h"
 #include "trader/tasks/CRecvTask.h"
 

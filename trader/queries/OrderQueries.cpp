@@ -1,8 +1,8 @@
 // The order, trade and quote order queries (1032, 1033, 1136). Any program
 // thread; the answers arrive on the callback thread (OrderAnswerQueries.cpp).
+#include "public/protocol/MessageCodes.h"
+#include "public/protocol/OrderQueryLayouts.h"
 #include "talvo/TALVOTraderApiEx.h"
-#include "trader/layouts/OrderQueryLayouts.h"
-#include "trader/queries/QueryCodes.h"
 #include "trader/queries/QueryRequestSupport.h"
 #include "trader/requests/QueryThrottle.h"
 
@@ -27,7 +27,7 @@ void StoreInstrumentAndType(Slot& slot, const char* instrument, int type) {
 int CTALVOTraderApiEx::ReqQryOrderInfo(TALVOOrderField* req) {
     if (req == nullptr) return UNKNOWN_ERR.code;
     CSessionHandle& s = *session_;
-    constexpr int code = query_code::kOrderInfo;
+    constexpr int code = trade_code::kQryOrder;
 
     if (!s.rateRule->RateCtrlQry()) {
         return RefuseRate(s, code, req->lRequestID, req->accountID, req->localOrderID,
@@ -68,7 +68,7 @@ int CTALVOTraderApiEx::ReqQryOrderInfo(TALVOOrderField* req) {
 int CTALVOTraderApiEx::ReqQryMatchInfo(TALVOMatchField* req) {
     if (req == nullptr) return UNKNOWN_ERR.code;
     CSessionHandle& s = *session_;
-    constexpr int code = query_code::kMatchInfo;
+    constexpr int code = trade_code::kQryMatch;
 
     if (!s.rateRule->RateCtrlQry()) {
         return RefuseRate(s, code, req->lRequestID, req->accountID, -1, req->zphOrderID,
@@ -109,7 +109,7 @@ int CTALVOTraderApiEx::ReqQryMatchInfo(TALVOMatchField* req) {
 int CTALVOTraderApiEx::ReqQryQuoteOrderInfo(TALVOQuoteOrderField* req) {
     if (req == nullptr) return UNKNOWN_ERR.code;
     CSessionHandle& s = *session_;
-    constexpr int code = query_code::kQuoteOrderInfo;
+    constexpr int code = trade_code::kQryQuoteOrder;
 
     if (!s.rateRule->RateCtrlQry()) {
         return RefuseRate(s, code, req->lRequestID, req->accountID, req->localOrderID,

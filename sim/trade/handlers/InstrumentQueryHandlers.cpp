@@ -5,16 +5,16 @@
 #include <cmath>
 #include <string>
 
+#include "public/protocol/InstrumentQueryLayouts.h"
+#include "public/protocol/MessageCodes.h"
 #include "sim/net/LineDispatcher.h"
 #include "sim/trade/TradeFront.h"
 #include "sim/trade/TradeHandlers.h"
 #include "sim/trade/handlers/QueryAnswerLines.h"
-#include "trader/layouts/InstrumentQueryLayouts.h"
-#include "trader/queries/QueryCodes.h"
 
 namespace talvo::sim {
 
-namespace code = TALVOAPI::query_code;
+namespace code = TALVOAPI::trade_code;
 
 namespace {
 
@@ -48,7 +48,7 @@ TALVOExchangeInstrumentRtnField instrumentRecord(const SimInstrument& i, const A
 }
 
 void registerInstrumentLists(LineDispatcher& table, TradeFront& front) {
-    table.set(code::kExchangeInstrument, [&front](FrontSession& session, const LineFields& f) {
+    table.set(code::kQryExchangeInstrument, [&front](FrontSession& session, const LineFields& f) {
         auto req = decodeRequest(TALVOAPI::kQryExchangeInstrumentLayout, f);
         std::vector<TALVOExchangeInstrumentRtnField> records;
         for (const SimInstrument& i : front.config().instruments) {
@@ -59,11 +59,11 @@ void registerInstrumentLists(LineDispatcher& table, TradeFront& front) {
         empty.lRequestID = req.lRequestID;
         copyText(empty.exchangeID, req.exchangeID);
         sendRecords(session, TALVOAPI::kExchangeInstrumentAnswerLayout,
-                    code::kExchangeInstrument, records, TALVOAPI::kExchangeInstrumentFlagField,
+                    code::kQryExchangeInstrument, records, TALVOAPI::kExchangeInstrumentFlagField,
                     empty);
     });
 
-    table.set(code::kArbitrageInstrument, [&front](FrontSession& session, const LineFields& f) {
+    table.set(code::kQryArbitrageInstrument, [&front](FrontSession& session, const LineFields& f) {
         auto req = decodeRequest(TALVOAPI::kQryArbitrageInstrumentLayout, f);
         std::vector<TALVOAbiInstrumentRtnField> records;
         for (const SimArbitrageInstrument& a : front.config().reference.arbitrage) {
@@ -80,14 +80,14 @@ void registerInstrumentLists(LineDispatcher& table, TradeFront& front) {
         empty.lRequestID = req.lRequestID;
         copyText(empty.exchangeID, req.exchangeID);
         sendRecords(session, TALVOAPI::kArbitrageInstrumentAnswerLayout,
-                    code::kArbitrageInstrument, records, TALVOAPI::kArbitrageInstrumentFlagField,
+                    code::kQryArbitrageInstrument, records, TALVOAPI::kArbitrageInstrumentFlagField,
                     empty);
     });
 
-    table.set(code::kSpecifyInstrument, [&front](FrontSession& session, const LineFields& f) {
+    table.set(code::kQrySpecifyInstrument, [&front](FrontSession& session, const LineFields& f) {
         auto req = decodeRequest(TALVOAPI::kQrySpecifyInstrumentLayout, f);
         auto refuse = [&](const TALVOAPI::CodeMsgPair& entry) {
-            session.send(refusalLine(code::kSpecifyInstrument, session, req.lRequestID,
+            session.send(refusalLine(code::kQrySpecifyInstrument, session, req.lRequestID,
                                      req.accountID, entry, "", -1, -1, req.instrumentID));
         };
         if (!loggedInAccount(session, req.accountID)) return refuse(TALVOAPI::NOT_LOGIN);
@@ -111,7 +111,7 @@ void registerInstrumentLists(LineDispatcher& table, TradeFront& front) {
             a.preClosePrice = last;
             a.preSettlementPrice = last;
             session.send(encodeTradeLine(TALVOAPI::kSpecifyInstrumentAnswerLayout,
-                                         code::kSpecifyInstrument, a));
+                                         code::kQrySpecifyInstrument, a));
             return;
         }
         refuse(TALVOAPI::INVAL_CONTRACT);
@@ -133,11 +133,9 @@ TALVODepthMarketDataField depthRecord(TradeFront& front, const SimInstrument& i,
     d.lowerLimitPrice = d.lastPrice * (1 - kLimitBand);
     copyText(d.UpdateTime, localTimeText());
     double* bidPrices[] = {&d.BidPrice1, &d.BidPrice2, &d.BidPrice3, &d.BidPrice4, &d.BidPrice5};
-    int* bidVolumes[] = {&d.BidVolume1, &d.BidVolume2, &d.BidVolume3, &d.BidVolume4,
-                         &d.BidVolume5};
+    int* bidVolumes[] = {&d.BidVolume1, &d.BidVolume2, &d.BidVolume3, &d.BidVolume4, &d.BidVolume5};
     double* askPrices[] = {&d.AskPrice1, &d.AskPrice2, &d.AskPrice3, &d.AskPrice4, &d.AskPrice5};
-    int* askVolumes[] = {&d.AskVolume1, &d.AskVolume2, &d.AskVolume3, &d.AskVolume4,
-                         &d.AskVolume5};
+    int* askVolumes[] = {&d.AskVolume1, &d.AskVolume2, &d.AskVolume3, &d.AskVolume4, &d.AskVolume5};
     for (size_t n = 0; n < depth.bids.size() && n < kDepthLevels; ++n) {
         *bidPrices[n] = depth.bids[n].price;
         *bidVolumes[n] = static_cast<int>(depth.bids[n].volume);
@@ -150,7 +148,7 @@ TALVODepthMarketDataField depthRecord(TradeFront& front, const SimInstrument& i,
 }
 
 void registerMarketAndExchangeData(LineDispatcher& table, TradeFront& front) {
-    table.set(code::kDepthMarketData, [&front](FrontSession& session, const LineFields& f) {
+    table.set(code::kQryDepthMarketData, [&front](FrontSession& session, const LineFields& f) {
         auto req = decodeRequest(TALVOAPI::kQryDepthMarketDataLayout, f);
         std::vector<TALVODepthMarketDataField> records;
         for (const SimInstrument& i : front.config().instruments) {
@@ -161,33 +159,32 @@ void registerMarketAndExchangeData(LineDispatcher& table, TradeFront& front) {
             if (depth) records.push_back(depthRecord(front, i, *depth));
         }
         if (records.empty()) {
-            session.send(refusalLine(code::kDepthMarketData, session, req.lRequestID, "",
+            session.send(refusalLine(code::kQryDepthMarketData, session, req.lRequestID, "",
                                      TALVOAPI::INVAL_CONTRACT, "", -1, -1, req.instrumentID));
             return;
         }
         // The depth answer's first field is not the request number; it carries it anyway.
         std::string first = std::to_string(req.lRequestID);
         for (size_t n = 0; n < records.size(); ++n) {
-            std::string line = flaggedLine(TALVOAPI::kDepthMarketDataAnswerLayout,
-                                           code::kDepthMarketData, records[n],
-                                           TALVOAPI::kDepthMarketDataFlagField,
-                                           n + 1 == records.size());
+            std::string line = flaggedLine(
+                TALVOAPI::kDepthMarketDataAnswerLayout, code::kQryDepthMarketData, records[n],
+                TALVOAPI::kDepthMarketDataFlagField, n + 1 == records.size());
             line.insert(line.find('|') + 1, first);
             session.send(line);
         }
     });
 
-    table.set(code::kExchangeStatus, [&front](FrontSession& session, const LineFields& f) {
+    table.set(code::kQryExchangeStatus, [&front](FrontSession& session, const LineFields& f) {
         auto req = decodeRequest(TALVOAPI::kQryExchangeStatusLayout, f);
         TALVOExchangeStatusRspField r{};
         r.lRequestID = req.lRequestID;
         r.exchangeStatus = front.exchangeStatus().status(req.exchangeID);
         copyText(r.exchangeID, req.exchangeID);
         session.send(
-            encodeTradeLine(TALVOAPI::kExchangeStatusAnswerLayout, code::kExchangeStatus, r));
+            encodeTradeLine(TALVOAPI::kExchangeStatusAnswerLayout, code::kQryExchangeStatus, r));
     });
 
-    table.set(code::kExchangeRate, [&front](FrontSession& session, const LineFields& f) {
+    table.set(code::kQryExchangeRate, [&front](FrontSession& session, const LineFields& f) {
         auto req = decodeRequest(TALVOAPI::kQryExchangeRateLayout, f);
         std::vector<TALVOExchangeRateRspField> records;
         for (const SimExchangeRate& x : front.config().reference.rates) {
@@ -204,16 +201,16 @@ void registerMarketAndExchangeData(LineDispatcher& table, TradeFront& front) {
         empty.lRequestID = req.lRequestID;
         copyText(empty.fromCurrencyID, req.fromCurrencyID);
         copyText(empty.toCurrencyID, req.toCurrencyID);
-        sendRecords(session, TALVOAPI::kExchangeRateAnswerLayout, code::kExchangeRate, records,
+        sendRecords(session, TALVOAPI::kExchangeRateAnswerLayout, code::kQryExchangeRate, records,
                     TALVOAPI::kExchangeRateFlagField, empty);
     });
 
     // One trading code per exchange of the venue: the account itself, active.
-    table.set(code::kTradeCode, [&front](FrontSession& session, const LineFields& f) {
+    table.set(code::kQryTradeCode, [&front](FrontSession& session, const LineFields& f) {
         auto req = decodeRequest(TALVOAPI::kQryTradeCodeLayout, f);
         auto account = loggedInAccount(session, req.accountID);
         if (!account) {
-            session.send(refusalLine(code::kTradeCode, session, req.lRequestID, req.accountID,
+            session.send(refusalLine(code::kQryTradeCode, session, req.lRequestID, req.accountID,
                                      TALVOAPI::NOT_LOGIN, "", -1, -1, ""));
             return;
         }
@@ -233,7 +230,7 @@ void registerMarketAndExchangeData(LineDispatcher& table, TradeFront& front) {
         }
         TALVOQryTradeCodeRtnField empty{};
         empty.lRequestID = req.lRequestID;
-        sendRecords(session, TALVOAPI::kTradeCodeAnswerLayout, code::kTradeCode, records,
+        sendRecords(session, TALVOAPI::kTradeCodeAnswerLayout, code::kQryTradeCode, records,
                     TALVOAPI::kTradeCodeFlagField, empty);
     });
 }

@@ -4,16 +4,16 @@
 // record that carries the flag.
 #include <string>
 
+#include "public/protocol/MessageCodes.h"
+#include "public/protocol/OrderQueryLayouts.h"
 #include "sim/net/LineDispatcher.h"
 #include "sim/trade/TradeFront.h"
 #include "sim/trade/TradeHandlers.h"
 #include "sim/trade/handlers/QueryAnswerLines.h"
-#include "trader/layouts/OrderQueryLayouts.h"
-#include "trader/queries/QueryCodes.h"
 
 namespace talvo::sim {
 
-namespace code = TALVOAPI::query_code;
+namespace code = TALVOAPI::trade_code;
 
 namespace {
 
@@ -91,11 +91,11 @@ bool sameInstrument(const char* wanted, const char* instrument) {
 }  // namespace
 
 void registerOrderQueryHandlers(LineDispatcher& table, TradeFront& front) {
-    table.set(code::kOrderInfo, [&front](FrontSession& session, const LineFields& f) {
+    table.set(code::kQryOrder, [&front](FrontSession& session, const LineFields& f) {
         auto req = decodeRequest(TALVOAPI::kQryOrderInfoLayout, f);
         auto account = loggedInAccount(session, req.accountID);
         if (!account) {
-            session.send(refusalLine(code::kOrderInfo, session, req.lRequestID, req.accountID,
+            session.send(refusalLine(code::kQryOrder, session, req.lRequestID, req.accountID,
                                      TALVOAPI::NOT_LOGIN, "", req.localOrderID, req.zphOrderID,
                                      req.instrumentID));
             return;
@@ -112,15 +112,15 @@ void registerOrderQueryHandlers(LineDispatcher& table, TradeFront& front) {
         TALVOOrderCommRtnField empty{};
         empty.lRequestID = req.lRequestID;
         copyText(empty.accountID, *account);
-        sendRecords(session, TALVOAPI::kOrderInfoAnswerLayout, code::kOrderInfo, records,
+        sendRecords(session, TALVOAPI::kOrderInfoAnswerLayout, code::kQryOrder, records,
                     TALVOAPI::kOrderInfoFlagField, empty);
     });
 
-    table.set(code::kMatchInfo, [&front](FrontSession& session, const LineFields& f) {
+    table.set(code::kQryMatch, [&front](FrontSession& session, const LineFields& f) {
         auto req = decodeRequest(TALVOAPI::kQryMatchInfoLayout, f);
         auto account = loggedInAccount(session, req.accountID);
         if (!account) {
-            session.send(refusalLine(code::kMatchInfo, session, req.lRequestID, req.accountID,
+            session.send(refusalLine(code::kQryMatch, session, req.lRequestID, req.accountID,
                                      TALVOAPI::NOT_LOGIN, "", -1, req.zphOrderID,
                                      req.instrumentID));
             return;
@@ -134,23 +134,23 @@ void registerOrderQueryHandlers(LineDispatcher& table, TradeFront& front) {
         TALVOMatchedRtnField empty{};
         empty.lRequestID = req.lRequestID;
         copyText(empty.accountID, *account);
-        sendRecords(session, TALVOAPI::kMatchInfoAnswerLayout, code::kMatchInfo, records,
+        sendRecords(session, TALVOAPI::kMatchInfoAnswerLayout, code::kQryMatch, records,
                     TALVOAPI::kMatchInfoFlagField, empty);
     });
 
-    table.set(code::kQuoteOrderInfo, [](FrontSession& session, const LineFields& f) {
+    table.set(code::kQryQuoteOrder, [](FrontSession& session, const LineFields& f) {
         auto req = decodeRequest(TALVOAPI::kQryQuoteOrderLayout, f);
         auto account = loggedInAccount(session, req.accountID);
         if (!account) {
-            session.send(refusalLine(code::kQuoteOrderInfo, session, req.lRequestID,
-                                     req.accountID, TALVOAPI::NOT_LOGIN, "", req.localOrderID,
-                                     req.zphOrderID, req.instrumentID));
+            session.send(refusalLine(code::kQryQuoteOrder, session, req.lRequestID, req.accountID,
+                                     TALVOAPI::NOT_LOGIN, "", req.localOrderID, req.zphOrderID,
+                                     req.instrumentID));
             return;
         }
         TALVOQuoteOrderRtnField empty{};
         empty.lRequestID = req.lRequestID;
         copyText(empty.accountID, *account);
-        sendRecords(session, TALVOAPI::kQuoteOrderAnswerLayout, code::kQuoteOrderInfo,
+        sendRecords(session, TALVOAPI::kQuoteOrderAnswerLayout, code::kQryQuoteOrder,
                     std::vector<TALVOQuoteOrderRtnField>{}, TALVOAPI::kQuoteOrderFlagField, empty);
     });
 }
