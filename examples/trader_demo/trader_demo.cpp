@@ -1,10 +1,12 @@
 // trader_demo: the shortest complete use of the trader library. It connects to a
 // trade front, logs in from OnFrontConnected, buys and sells across the same
-// price so both orders trade, rests an order and cancels it, prints every
-// callback as one line, logs out and releases the instance.
+// price so both orders trade, rests an order and cancels it, queries its capital
+// and positions, prints every callback as one line, logs out and releases the
+// instance.
 //
 // Usage: trader_demo [tcp://127.0.0.1:17001] [account] [password] [instrument] [price] [flow dir]
-// Exits 0 once it has seen its trades and its cancellation.
+// Exits 0 once it has seen its trades, its cancellation and positions that hold
+// at least what it traded.
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -79,6 +81,29 @@ class DemoSpi : public TALVOTraderSpi {
                     r->zphOrderID, r->cancelAmount);
         note([&] { cancelled = true; });
     }
+    void OnRspCustomerCapital(TALVOCapitalInfoRtnField* r, TALVOErrorRtnField* e, bool) override {
+        std::printf(
+            "OnRspCustomerCapital account=%s equity=%.2f available=%.2f margin=%.2f "
+            "fee=%.2f closeProfit=%.2f positionProfit=%.2f %s err=%d\n",
+            r->accountID, r->todayEquity, r->available, r->margin, r->fee, r->closeProfitLoss,
+            r->positionProfitLoss, r->currencyID, e ? e->nErrorID : 0);
+        note([&] {
+            capitalDone = true;
+            if (e != nullptr) failed = true;
+        });
+    }
+    void OnRspQryPosition(TALVOPositionInfoRtnField* r, TALVOErrorRtnField* e, bool last) override {
+        if (e == nullptr && r->positionAmount > 0) {
+            std::printf("OnRspQryPosition %s %s %s %ld @ %.4f margin=%.2f profit=%.2f\n",
+                        r->exchangeID, r->instrumentID, r->buySellType == 1 ? "long" : "short",
+                        r->positionAmount, r->openAvgPrice, r->dMargin, r->floatProfitLoss);
+        }
+        note([&] {
+            if (e != nullptr) failed = true;
+            if (e == nullptr) (r->buySellType == 1 ? longLots : shortLots) += r->positionAmount;
+            if (last) positionsDone = true;
+        });
+    }
     void OnRtnErrCancelOrder(TALVOErrCancelOrderRtnField* r) override {
         std::printf("OnRtnErrCancelOrder order=%ld\n", r->zphOrderID);
         note([&] { failed = true; });
@@ -94,8 +119,9 @@ class DemoSpi : public TALVOTraderSpi {
     std::mutex mutex;
     std::condition_variable cv;
     bool connected = false, loginDone = false, loggedIn = false, loggedOut = false;
-    bool cancelled = false, failed = false;
+    bool cancelled = false, failed = false, capitalDone = false, positionsDone = false;
     int trades = 0;
+    long longLots = 0, shortLots = 0;
     long sessionID = -1, nextLocalID = 1, restingLocalID = -1, restingOrderID = 0;
 
   private:
@@ -185,6 +211,22 @@ int main(int argc, char** argv) {
         spi.waitUntil([&] { return spi.cancelled || spi.failed; });
     }
 
+    // The account after the trades: capital, then positions (one line per instrument and
+    // direction; the bought and the sold lots each hold at least the 2 just traded).
+    TALVOCapitalField capital;
+    std::memset(&capital, 0, sizeof capital);
+    capital.lRequestID = ++id;
+    std::snprintf(capital.accountID, sizeof capital.accountID, "%s", account);
+    std::snprintf(capital.currencyID, sizeof capital.currencyID, "CNY");
+    std::printf("ReqQryCustomerCapital -> %d\n", api->ReqQryCustomerCapital(&capital));
+    spi.waitUntil([&] { return spi.capitalDone; });
+    TALVOPositionField positions;
+    std::memset(&positions, 0, sizeof positions);
+    positions.lRequestID = ++id;
+    std::snprintf(positions.accountID, sizeof positions.accountID, "%s", account);
+    std::printf("ReqQryPosition -> %d\n", api->ReqQryPosition(&positions));
+    spi.waitUntil([&] { return spi.positionsDone; });
+
     TALVOUserLogoutField logout;
     std::memset(&logout, 0, sizeof logout);
     logout.lRequestID = id + 1;
@@ -194,8 +236,10 @@ int main(int argc, char** argv) {
     spi.waitUntil([&] { return spi.loggedOut; });
     api->Release();
 
-    bool ok = spi.trades >= 2 && spi.cancelled && !spi.failed;
-    std::printf("trader_demo: %s (trades=%d, cancelled=%s)\n", ok ? "done" : "incomplete",
-                spi.trades, spi.cancelled ? "yes" : "no");
+    bool ok = spi.trades >= 2 && spi.cancelled && !spi.failed && spi.capitalDone &&
+              spi.positionsDone && spi.longLots >= 2 && spi.shortLots >= 2;
+    std::printf("trader_demo: %s (trades=%d, cancelled=%s, long=%ld, short=%ld)\n",
+                ok ? "done" : "incomplete", spi.trades, spi.cancelled ? "yes" : "no", spi.longLots,
+                spi.shortLots);
     return ok ? 0 : 1;
 }

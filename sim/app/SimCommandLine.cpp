@@ -3,6 +3,7 @@
 
 #include <charconv>
 
+#include "sim/app/AccountOptions.h"
 #include "sim/app/VenueFiles.h"
 #include "sim/net/FrontAddress.h"
 
@@ -92,6 +93,13 @@ const char* simUsage() {
            "                            api-too-old, front-too-old, not-trade\n"
            "  --front-heartbeat MS      send \"1000\" to every client this often (default 0: "
            "never)\n"
+           "  --starting-cash AMOUNT    every account's balance at start (default 1000000)\n"
+           "  --rates I:MULT:MARGIN:FEE contract multiplier, margin rate and fee rate (of the\n"
+           "                            turnover) of instrument I (repeatable)\n"
+           "  --exchange-status MS:EXCHANGE:STATUS[:INSTRUMENT]\n"
+           "                            push an exchange status change (1006) MS after start\n"
+           "                            (repeatable); while running, a line\n"
+           "                            \"status EXCHANGE STATUS\" on standard input pushes one\n"
            "  --allow-non-loopback      allow a listen address other than loopback\n"
            "  --verbose                 log connections and ignored lines to stderr\n"
            "  --help                    show this text\n"
@@ -204,6 +212,8 @@ bool parseSimCommandLine(const std::vector<std::string>& args, SimOptions& optio
                 return false;
             }
             options.trade.frontHeartbeat = std::chrono::milliseconds(ms);
+        } else if (isAccountOption(arg)) {
+            if (!value(v) || !parseAccountOption(arg, v, options.trade, error)) return false;
         } else {
             error = "unknown option '" + arg + "'";
             return false;

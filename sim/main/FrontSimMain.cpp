@@ -7,10 +7,13 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "sim/app/AccountOptions.h"
 #include "sim/app/SimCommandLine.h"
 #include "sim/link/VenueLink.h"
 #include "sim/md/MdFront.h"
@@ -58,6 +61,19 @@ int main(int argc, char** argv) {
         std::printf("listening md %s\n", md->url().c_str());
     }
     std::fflush(stdout);
+
+    // Control commands on standard input: "status EXCHANGE STATUS [INSTRUMENT]" pushes an
+    // exchange status change. The reader ends with the process.
+    std::thread([&trade] {
+        std::string line;
+        while (std::getline(std::cin, line)) {
+            if (auto change = parseStatusCommand(line)) {
+                trade.exchangeStatus().change(trade, *change);
+            } else if (!line.empty()) {
+                std::fprintf(stderr, "talvo-front-sim: unknown command '%s'\n", line.c_str());
+            }
+        }
+    }).detach();
 
     int received = 0;
     sigwait(&stopSignals, &received);

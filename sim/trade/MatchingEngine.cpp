@@ -184,4 +184,24 @@ std::optional<VenueOrder> MatchingEngine::order(long zphOrderID) const {
     return it->second;
 }
 
+std::optional<MatchingEngine::Depth> MatchingEngine::depth(const std::string& instrument,
+                                                           size_t levels) const {
+    auto it = listings_.find(instrument);
+    if (it == listings_.end()) return std::nullopt;
+    const double tick = it->second.instrument.tick;
+    Depth out;
+    for (Side side : {Side::Buy, Side::Sell}) {
+        auto& list = side == Side::Buy ? out.bids : out.asks;
+        for (const auto& [ticks, numbers] : it->second.book.levels(side, levels)) {
+            DepthLevel level{static_cast<double>(ticks) * tick, 0};
+            for (long n : numbers) {
+                auto o = orders_.find(n);
+                if (o != orders_.end()) level.volume += o->second.remaining();
+            }
+            list.push_back(level);
+        }
+    }
+    return out;
+}
+
 }  // namespace talvo::sim

@@ -69,6 +69,17 @@ class MatchingEngine {
     long nextLocalOrderID(const std::string& account) const;
     std::optional<VenueOrder> order(long zphOrderID) const;
 
+    // The instrument's book, up to `levels` prices a side, best first, with the volume left
+    // there; nullopt for an instrument the venue does not list.
+    struct DepthLevel {
+        double price = 0.0;
+        long volume = 0;
+    };
+    struct Depth {
+        std::vector<DepthLevel> bids, asks;
+    };
+    std::optional<Depth> depth(const std::string& instrument, size_t levels) const;
+
   private:
     struct Listing {
         SimInstrument instrument;

@@ -53,4 +53,20 @@ size_t OrderBook::orderCount(Side side) const {
     return side == Side::Buy ? countOf(bids_) : countOf(asks_);
 }
 
+std::vector<std::pair<long, std::vector<long>>> OrderBook::levels(Side side, size_t n) const {
+    std::vector<std::pair<long, std::vector<long>>> out;
+    auto take = [&](const auto& book) {
+        for (const auto& [ticks, orders] : book) {
+            if (out.size() == n) break;
+            out.emplace_back(ticks, std::vector<long>(orders.begin(), orders.end()));
+        }
+    };
+    if (side == Side::Buy) {
+        take(bids_);
+    } else {
+        take(asks_);
+    }
+    return out;
+}
+
 }  // namespace talvo::sim

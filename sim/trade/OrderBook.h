@@ -7,6 +7,8 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "sim/trade/VenueOrder.h"
 
@@ -21,6 +23,8 @@ class OrderBook {
     // bids at or above); nullopt when nothing crosses.
     std::optional<long> bestCrossing(Side side, long limitTicks) const;
     size_t orderCount(Side side) const;
+    // Up to n levels of one side, best first: price in ticks and the order numbers there.
+    std::vector<std::pair<long, std::vector<long>>> levels(Side side, size_t n) const;
 
   private:
     std::map<long, std::deque<long>, std::greater<long>> bids_;  // highest first

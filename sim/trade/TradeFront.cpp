@@ -9,11 +9,20 @@
 namespace talvo::sim {
 
 TradeFront::TradeFront(TradeFrontConfig config)
-    : LineServer("trade", config.listen), config_(config), venue_(config) {
+    : LineServer("trade", config.listen),
+      config_(config),
+      venue_(config),
+      statusBoard_(config.reference.initialStatus) {
     registerTradeHandlers(builtIn_, *this);
+    if (!config.reference.statusSchedule.empty()) {
+        statusBoard_.startSchedule(*this, config.reference.statusSchedule);
+    }
 }
 
-TradeFront::~TradeFront() { stop(); }
+TradeFront::~TradeFront() {
+    statusBoard_.stopSchedule();
+    stop();
+}
 
 TradeFrontConfig TradeFront::config() const {
     std::lock_guard<std::mutex> lock(configMutex_);

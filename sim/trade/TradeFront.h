@@ -10,6 +10,7 @@
 
 #include "sim/net/LineDispatcher.h"
 #include "sim/net/LineServer.h"
+#include "sim/trade/ExchangeStatusBoard.h"
 #include "sim/trade/TradeFrontConfig.h"
 #include "sim/trade/VenueState.h"
 
@@ -26,6 +27,8 @@ class TradeFront : public LineServer {
     void setVersionCheckReply(VersionCheckReply reply);
 
     VenueState& venue() { return venue_; }
+    // The exchanges' trading status; a change is pushed (1006) to every session.
+    ExchangeStatusBoard& exchangeStatus() { return statusBoard_; }
     // Sends each delivery to its session, in order (sessions gone meanwhile are skipped).
     void deliver(const Deliveries& deliveries);
 
@@ -46,6 +49,7 @@ class TradeFront : public LineServer {
     LineDispatcher builtIn_;                    // filled at construction, then read-only
     LineDispatcher overrides_;                  // io thread
     std::unordered_map<int, bool> overridden_;  // io thread: code -> has a test's handler
+    ExchangeStatusBoard statusBoard_;           // runs the configured status schedule
 };
 
 }  // namespace talvo::sim

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "sim/net/ListenConfig.h"
+#include "sim/trade/AccountConfig.h"
+#include "sim/trade/ReferenceData.h"
 #include "sim/trade/VenueConfig.h"
 
 namespace talvo::sim {
@@ -47,6 +49,10 @@ struct TradeFrontConfig {
     std::vector<SimAccount> accounts = defaultAccounts();
     std::vector<SimInstrument> instruments = defaultInstruments();
     long firstOrderNumber = 1;  // the first zphOrderID (and exchange order number)
+    // Starting balance, multipliers, margin and fee rates of the accounts' ledger.
+    AccountConfig accountSetup = defaultAccountConfig();
+    // Arbitrage instruments, exchange rates and exchange statuses (with their schedule).
+    ReferenceData reference = defaultReferenceData();
     // The trading-day answer (1003); empty: today's local date, YYYYMMDD. updateConfig applies.
     std::string tradingDay;
     // Shared with the md front of the same process: quote requests (120) and trades reach it

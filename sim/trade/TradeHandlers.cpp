@@ -17,6 +17,9 @@ void registerTradeHandlers(LineDispatcher& table, TradeFront& front) {
     registerQuoteHandlers(table, front);
     registerConditionOrderHandlers(table, front);
     registerExtendedConditionHandlers(table, front);
+    registerAccountQueryHandlers(table, front);
+    registerOrderQueryHandlers(table, front);
+    registerInstrumentQueryHandlers(table, front);
 }
 
 }  // namespace talvo::sim

@@ -27,6 +27,9 @@ void registerForQuoteHandler(LineDispatcher& table, TradeFront& front);
 void registerQuoteHandlers(LineDispatcher& table, TradeFront& front);
 void registerConditionOrderHandlers(LineDispatcher& table, TradeFront& front);
 void registerExtendedConditionHandlers(LineDispatcher& table, TradeFront& front);
+void registerAccountQueryHandlers(LineDispatcher& table, TradeFront& front);
+void registerOrderQueryHandlers(LineDispatcher& table, TradeFront& front);
+void registerInstrumentQueryHandlers(LineDispatcher& table, TradeFront& front);
 
 // The version-check answer line (without "\r\n") for a reply; empty for NoAnswer.
 std::string versionCheckAnswerLine(const VersionCheckAnswer& answer, VersionCheckReply reply);

@@ -20,7 +20,8 @@ bool samePassword(const std::string& a, const std::string& b) {
 
 VenueState::VenueState(const TradeFrontConfig& config)
     : nextSessionNumber_(config.firstSessionNumber),
-      engine_(config.instruments, config.firstOrderNumber) {
+      engine_(config.instruments, config.firstOrderNumber),
+      accounts_(config.accountSetup) {
     for (const SimAccount& account : config.accounts) setAccount(account);
 }
 
@@ -43,6 +44,7 @@ void VenueState::setAccount(const SimAccount& account) {
     if (!id) return;
     std::lock_guard<std::mutex> lock(mutex_);
     passwords_[*id] = account.password;
+    accounts_.openAccount(*id);
 }
 
 VenueState::LoginGrant VenueState::login(SessionId session, const std::string& account,
@@ -121,9 +123,16 @@ std::optional<VenueOrder> VenueState::order(long zphOrderID) const {
     return engine_.order(zphOrderID);
 }
 
+std::optional<MatchingEngine::Depth> VenueState::depth(const std::string& instrument,
+                                                       size_t levels) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return engine_.depth(instrument, levels);
+}
+
 Deliveries VenueState::publishLocked(const std::vector<VenueEvent>& events) {
     Deliveries out;
     for (const VenueEvent& event : events) {
+        accounts_.apply(event);
         // A quote's legs report as the quote: trades and cancellations, not status changes.
         if (const VenueQuote* quote = quotes_.byLeg(event.order.zphOrderID)) {
             if (event.kind == VenueEventKind::Status) continue;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "sim/trade/AccountBook.h"
 #include "sim/trade/MatchingEngine.h"
 #include "sim/trade/PrivateFlow.h"
 #include "sim/trade/QuoteDesk.h"
@@ -104,6 +105,13 @@ class VenueState {
     int lastTopic(const std::string& account) const;
     std::optional<VenueOrder> order(long zphOrderID) const;
 
+    // The instrument's book, up to `levels` prices a side (nullopt: not listed).
+    std::optional<MatchingEngine::Depth> depth(const std::string& instrument, size_t levels) const;
+
+    // The accounts' cash, positions, orders and trades; follows every order event.
+    AccountBook& accounts() { return accounts_; }
+    const AccountBook& accounts() const { return accounts_; }
+
   private:
     Deliveries publishLocked(const std::vector<VenueEvent>& events);
     // Counts each trade (trades[i] on instrument) against the waiting condition orders and
@@ -116,6 +124,7 @@ class VenueState {
     std::map<std::string, std::string> passwords_;  // by padded account ID
     PrivateFlow flow_;
     MatchingEngine engine_;
+    AccountBook accounts_;
     QuoteDesk quotes_;
     TriggerDesk triggers_;
 };
