@@ -196,5 +196,51 @@ TEST_F(AccountStoryTest, DepthSnapshotShowsTheBooksFiveLevels) {
     EXPECT_DOUBLE_EQ(depth[0].rsp.AskPrice2, 0.0);
 }
 
+TEST_F(AccountStoryTest, QuoteOrderQueryShowsAQuoteAndWhatItsLegsFilled) {
+    auto* other = newApi();
+    QuerySpi& otherSpi = newSpi();
+    loginAs(api_, spi_, "123", "secret");
+    loginAs(other, otherSpi, "456", "other");
+    auto q = zeroed<TALVOQuoteInsertField>();
+    std::strcpy(q.accountID, "123");
+    q.localOrderID = 7;
+    q.insertType = 1;
+    std::strcpy(q.instrumentID, "IF2612");
+    std::strcpy(q.quoteID, "Q1");
+    q.bOrderAmount = 2;
+    q.sOrderAmount = 3;
+    q.bInsertPrice = 3999.8;
+    q.sInsertPrice = 4000.2;
+    q.bOpenCloseType = q.sOpenCloseType = 1;
+    q.bSpeculator = q.sSpeculator = 1;
+    ASSERT_EQ(api_->ReqQuoteInsert(&q), 0);
+    auto end = Clock::now() + 3s;
+    while (Clock::now() < end && front_->venue().depth("IF2612", 1)->asks.empty()) {
+        std::this_thread::sleep_for(2ms);
+    }
+    order(other, "456", 1, 1, 1, 4000.2, 2);  // takes two of the quote's three offered
+    end = Clock::now() + 3s;
+    while (Clock::now() < end && front_->venue().depth("IF2612", 1)->asks[0].volume != 1) {
+        std::this_thread::sleep_for(2ms);
+    }
+
+    auto r = zeroed<TALVOQuoteOrderField>();
+    std::strcpy(r.accountID, "123");
+    r.lRequestID = 8;
+    ASSERT_EQ(api_->ReqQryQuoteOrderInfo(&r), 0);
+    auto quotes = lastAnswers([&] { return spi_.quoteOrdersCopy(); });
+    ASSERT_EQ(quotes.size(), 1u);
+    const TALVOQuoteOrderRtnField& got = quotes[0].rsp;
+    EXPECT_TRUE(quotes[0].last);
+    EXPECT_EQ(got.localOrderID, 7);
+    EXPECT_STREQ(got.quoteID, "Q1");
+    EXPECT_EQ(got.bOrderAmount, 2);
+    EXPECT_EQ(got.bMatchedAmount, 0);
+    EXPECT_EQ(got.sOrderAmount, 3);
+    EXPECT_EQ(got.sMatchedAmount, 2);
+    EXPECT_DOUBLE_EQ(got.sMatchedPrice, 4000.2);
+    EXPECT_EQ(got.orderStatus, 2);  // still working, part filled
+}
+
 }  // namespace
 }  // namespace talvo::test

@@ -1,7 +1,6 @@
 // The order (1032), trade (1033) and quote order (1136) queries, answered from the
 // venue's orders and trades of the day for the session's account, each answer ending
-// with the last-record flag. The venue keeps no quotes yet: 1136 answers with one empty
-// record that carries the flag.
+// with the last-record flag; an empty answer is one empty record that carries the flag.
 #include <string>
 
 #include "public/protocol/MessageCodes.h"
@@ -88,6 +87,52 @@ bool sameInstrument(const char* wanted, const char* instrument) {
     return wanted[0] == '\0' || std::string(wanted) == instrument;
 }
 
+// A quote as its two legs stand now: what each side ordered, filled and cancelled.
+TALVOQuoteOrderRtnField quoteRecord(const VenueQuote& q, const VenueState& venue, long requestID) {
+    const TALVOQuoteInsertField& r = q.request;
+    TALVOQuoteOrderRtnField c{};
+    c.lRequestID = requestID;
+    c.zphOrderID = q.quoteNumber;
+    copyText(c.instrumentID, r.instrumentID);
+    c.localOrderID = r.localOrderID;
+    copyText(c.accountID, r.accountID);
+    copyText(c.commTime, q.insertTime);
+    copyText(c.submitTime, q.insertTime);
+    copyText(c.exchangeID, q.exchangeID);
+    c.bOrderAmount = r.bOrderAmount;
+    c.bInsertPrice = r.bInsertPrice;
+    c.bOpenCloseType = r.bOpenCloseType;
+    c.sOrderAmount = r.sOrderAmount;
+    c.sInsertPrice = r.sInsertPrice;
+    c.sOpenCloseType = r.sOpenCloseType;
+    c.sessionID = q.sessionNumber;
+    copyText(c.quoteID, r.quoteID);
+    copyText(c.customCategory, r.customCategory);
+    bool working = false, anyFill = false;
+    if (auto bid = venue.order(q.bidOrder)) {
+        c.bMatchedAmount = bid->filled;
+        c.bCancelAmount = bid->cancelled;
+        if (bid->filled > 0) c.bMatchedPrice = r.bInsertPrice;
+        working |= bid->working();
+        anyFill |= bid->filled > 0;
+    }
+    if (auto ask = venue.order(q.askOrder)) {
+        c.sMatchedAmount = ask->filled;
+        c.sCancelAmount = ask->cancelled;
+        if (ask->filled > 0) c.sMatchedPrice = r.sInsertPrice;
+        working |= ask->working();
+        anyFill |= ask->filled > 0;
+    }
+    if (working) {
+        c.orderStatus = anyFill ? order_status::kPartlyFilled : order_status::kAccepted;
+    } else {
+        const bool allFilled =
+            c.bMatchedAmount == c.bOrderAmount && c.sMatchedAmount == c.sOrderAmount;
+        c.orderStatus = allFilled ? order_status::kFilled : order_status::kCancelled;
+    }
+    return c;
+}
+
 }  // namespace
 
 void registerOrderQueryHandlers(LineDispatcher& table, TradeFront& front) {
@@ -138,7 +183,7 @@ void registerOrderQueryHandlers(LineDispatcher& table, TradeFront& front) {
                     TALVOAPI::kMatchInfoFlagField, empty);
     });
 
-    table.set(code::kQryQuoteOrder, [](FrontSession& session, const LineFields& f) {
+    table.set(code::kQryQuoteOrder, [&front](FrontSession& session, const LineFields& f) {
         auto req = decodeRequest(TALVOAPI::kQryQuoteOrderLayout, f);
         auto account = loggedInAccount(session, req.accountID);
         if (!account) {
@@ -147,11 +192,18 @@ void registerOrderQueryHandlers(LineDispatcher& table, TradeFront& front) {
                                      req.instrumentID));
             return;
         }
+        std::vector<TALVOQuoteOrderRtnField> records;
+        for (const VenueQuote& q : front.venue().quotesOf(*account)) {
+            if (!sameInstrument(req.instrumentID, q.request.instrumentID)) continue;
+            if (req.zphOrderID > 0 && q.quoteNumber != req.zphOrderID) continue;
+            if (req.localOrderID > 0 && q.request.localOrderID != req.localOrderID) continue;
+            records.push_back(quoteRecord(q, front.venue(), req.lRequestID));
+        }
         TALVOQuoteOrderRtnField empty{};
         empty.lRequestID = req.lRequestID;
         copyText(empty.accountID, *account);
-        sendRecords(session, TALVOAPI::kQuoteOrderAnswerLayout, code::kQryQuoteOrder,
-                    std::vector<TALVOQuoteOrderRtnField>{}, TALVOAPI::kQuoteOrderFlagField, empty);
+        sendRecords(session, TALVOAPI::kQuoteOrderAnswerLayout, code::kQryQuoteOrder, records,
+                    TALVOAPI::kQuoteOrderFlagField, empty);
     });
 }
 
