@@ -20,27 +20,10 @@ int CTALVOTraderApiEx::ReqQrySpecifyInstrument(TALVOSpecificInstrumentField* /*r
     return kNotSent;
 }
 int CTALVOTraderApiEx::ReqQryPositionDetail(TALVOPositionDetailField* /*req*/) { return kNotSent; }
-int CTALVOTraderApiEx::ReqConfirmProductInfo(TALVOProductField* /*req*/) { return kNotSent; }
-int CTALVOTraderApiEx::ReqResetPassword(TALVOResetPwdField* /*req*/) { return kNotSent; }
-int CTALVOTraderApiEx::ReqBillConfirm(TALVOBillConfirmField* /*req*/) { return kNotSent; }
 int CTALVOTraderApiEx::ReqQryTradeCode(TALVOQryTradeCodeField* /*req*/) { return kNotSent; }
-int CTALVOTraderApiEx::ReqEquityComputMode() { return kNotSent; }
-int CTALVOTraderApiEx::ReqQryBill(TALVOQryBillField* /*req*/) { return kNotSent; }
-int CTALVOTraderApiEx::ReqQryQuoteNotice(TALVOQryQuoteNoticeField* /*req*/) { return kNotSent; }
 int CTALVOTraderApiEx::ReqQuoteInsert(TALVOQuoteInsertField* /*req*/) { return kNotSent; }
 int CTALVOTraderApiEx::ReqQuoteCancel(TALVOCancelOrderField* /*req*/) { return kNotSent; }
-int CTALVOTraderApiEx::ReqQryForQuote(TALVOQryForQuoteField* /*req*/) { return kNotSent; }
 int CTALVOTraderApiEx::ReqQryQuoteOrderInfo(TALVOQuoteOrderField* /*req*/) { return kNotSent; }
-int CTALVOTraderApiEx::ReqQryTransferBank(TALVOQryTransferBankField* /*req*/) { return kNotSent; }
-int CTALVOTraderApiEx::ReqQryTransferSerial(TALVOQryTransferSerialField* /*req*/) {
-    return kNotSent;
-}
-int CTALVOTraderApiEx::ReqFromBankToFutureByFuture(TALVOReqTransferField* /*req*/) {
-    return kNotSent;
-}
-int CTALVOTraderApiEx::ReqFromFutureToBankByFuture(TALVOReqTransferField* /*req*/) {
-    return kNotSent;
-}
 int CTALVOTraderApiEx::ReqQryExchangeStatus(TALVOQryExchangeStatusField* /*req*/) {
     return kNotSent;
 }
@@ -51,8 +34,6 @@ int CTALVOTraderApiEx::ReqQryExchangeRate(TALVOQryExchangeRateField* /*req*/) { 
 int CTALVOTraderApiEx::ReqPricesTrigger(TALVOPricesTriggerField* /*req*/) { return kNotSent; }
 int CTALVOTraderApiEx::ReqQryExtOrder(TALVOQryExtOrderField* /*req*/) { return kNotSent; }
 int CTALVOTraderApiEx::ReqCancelExtOrder(TALVOCancelExtOrderField* /*req*/) { return kNotSent; }
-int CTALVOTraderApiEx::ReqQryBillConfirm(TALVOQryBillConfirmField* /*req*/) { return kNotSent; }
-int CTALVOTraderApiEx::ReqQryTradingNotice(TALVOQryTradingNoticeField* /*req*/) { return kNotSent; }
 int CTALVOTraderApiEx::ReqPricesTriggerModify(TALVOPricesTriggerModifyField* /*req*/) {
     return kNotSent;
 }
