@@ -9,7 +9,11 @@
 namespace talvo::sim {
 
 TradeFront::TradeFront(TradeFrontConfig config)
-    : LineServer("trade", config.listen), config_(config), venue_(config) {
+    : LineServer("trade", config.listen),
+      config_(config),
+      venue_(config),
+      transfers_(config.services.bankLinks, config.services.startingCash),
+      services_(config.services) {
     registerTradeHandlers(builtIn_, *this);
 }
 

@@ -14,6 +14,8 @@ void registerTradeHandlers(LineDispatcher& table, TradeFront& front) {
     registerCancelOrderHandler(table, front);
     registerCancelAllHandler(table, front);
     registerForQuoteHandler(table, front);
+    registerTransferHandlers(table, front);
+    registerAccountServiceHandlers(table, front);
 }
 
 }  // namespace talvo::sim

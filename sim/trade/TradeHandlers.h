@@ -24,6 +24,8 @@ void registerInsertOrderHandler(LineDispatcher& table, TradeFront& front);
 void registerCancelOrderHandler(LineDispatcher& table, TradeFront& front);
 void registerCancelAllHandler(LineDispatcher& table, TradeFront& front);
 void registerForQuoteHandler(LineDispatcher& table, TradeFront& front);
+void registerTransferHandlers(LineDispatcher& table, TradeFront& front);
+void registerAccountServiceHandlers(LineDispatcher& table, TradeFront& front);
 
 // The version-check answer line (without "\r\n") for a reply; empty for NoAnswer.
 std::string versionCheckAnswerLine(const VersionCheckAnswer& answer, VersionCheckReply reply);

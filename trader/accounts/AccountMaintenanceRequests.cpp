@@ -45,9 +45,8 @@ bool validPassword(const char* text, size_t width) {
 
 // The shared steps of the quote-notice and quote-request queries, up to the throttle.
 // Returns 0 to go on.
-int checkQuoteQuery(CSessionHandle& s, QuerySlot& slot, int code, long requestID,
-                    char* accountID, const char* exchangeID, const char* instrumentID,
-                    bool echoAccount) {
+int checkQuoteQuery(CSessionHandle& s, QuerySlot& slot, int code, long requestID, char* accountID,
+                    const char* exchangeID, const char* instrumentID, bool echoAccount) {
     if (!s.rateRule->RateCtrlQry()) {
         char account[14];
         char instrument[64];
@@ -96,8 +95,8 @@ int CTALVOTraderApiEx::ReqResetPassword(TALVOResetPwdField* p) {
         DoErrorRsp(s, kResetPasswordCode, -1, p->lRequestID, "accountID", "", "");
         return INVAL_FEILD.code;
     }
-    if (IsQryLimit(s, resetPasswordSlot(), kResetPasswordCode, p->accountID, p->lRequestID, -1,
-                   -1, "", s.queryInterval.load())) {
+    if (IsQryLimit(s, resetPasswordSlot(), kResetPasswordCode, p->accountID, p->lRequestID, -1, -1,
+                   "", s.queryInterval.load())) {
         return FAST_RATE_QRY.code;
     }
     char newText[80];
@@ -132,8 +131,8 @@ int CTALVOTraderApiEx::ReqConfirmProductInfo(TALVOProductField* p) {
         return INVAL_FEILD.code;
     }
     char line[96];
-    int len = std::snprintf(line, sizeof line, "%d|%s|%s\r\n", kProductCode, p->productID,
-                            p->vendorID);
+    int len =
+        std::snprintf(line, sizeof line, "%d|%s|%s\r\n", kProductCode, p->productID, p->vendorID);
     return send_order(s, line, static_cast<size_t>(len));
 }
 

@@ -18,8 +18,7 @@ namespace {
 
 // Zeroes both records and runs the shared error decoder: true for an error line.
 template <class R>
-bool decodeError(CSessionHandle* session, R* answer, TALVOErrorRtnField* err, char* line,
-                 int len) {
+bool decodeError(CSessionHandle* session, R* answer, TALVOErrorRtnField* err, char* line, int len) {
     std::memset(static_cast<void*>(answer), 0, sizeof *answer);
     std::memset(err, 0, sizeof *err);
     return CErrMsgRsp::SpiFromFront(err, line, len, session->frontMajor.load());

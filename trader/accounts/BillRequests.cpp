@@ -124,8 +124,8 @@ int CTALVOTraderApiEx::ReqQryBillConfirm(TALVOQryBillConfirmField* p) {
     }
     if (!loggedIn(s, p->accountID, p->lRequestID, kQryBillConfirmCode)) return NOT_LOGIN.code;
     char line[96];
-    int len = std::snprintf(line, sizeof line, "%d|%ld|%s\r\n", kQryBillConfirmCode,
-                            p->lRequestID, p->accountID);
+    int len = std::snprintf(line, sizeof line, "%d|%ld|%s\r\n", kQryBillConfirmCode, p->lRequestID,
+                            p->accountID);
     return send_order(s, line, static_cast<size_t>(len));
 }
 
@@ -143,7 +143,7 @@ int CTALVOTraderApiEx::ReqQryTradingNotice(TALVOQryTradingNoticeField* p) {
         return INVAL_FEILD.code;
     }
     char line[96];
-    int len = std::snprintf(line, sizeof line, "%d|%s|%ld\r\n", kQryTradingNoticeCode,
-                            p->accountID, p->lRequestID);
+    int len = std::snprintf(line, sizeof line, "%d|%s|%ld\r\n", kQryTradingNoticeCode, p->accountID,
+                            p->lRequestID);
     return send_order(s, line, static_cast<size_t>(len));
 }
