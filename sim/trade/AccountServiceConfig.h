@@ -27,8 +27,8 @@ struct AccountServiceConfig {
     // The settlement bill of every account; empty: a generated bill of about 1,000 characters.
     std::string billText;
     std::vector<SimNotice> notices = defaultNotices();
-    int equityMode = 1;                // the answer to 1081
-    double startingCash = 1000000.0;   // per account, for transfers when no ledger is wired in
+    int equityMode = 1;               // the answer to 1081
+    double startingCash = 1000000.0;  // per account, for transfers when no ledger is wired in
 
     static std::vector<SimBankLink> defaultBankLinks();
     static std::vector<SimNotice> defaultNotices();

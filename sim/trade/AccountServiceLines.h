@@ -15,13 +15,13 @@ class TradeFront;
 
 // Layout T: request|session|account|direction|error|message|err (code 1063 or 1066).
 std::string transferErrorLine(int code, int direction, const TALVOErrorRtnField& error);
-std::string transferAnswerLine(const TransferDesk::Record& record);  // 1063
-std::string transferReturnLine(const TransferDesk::Record& record);  // 1066
-std::string repealLine(const TransferDesk::Record& record);          // 1067
-std::string transferBankLine(long requestID, const SimBankLink& link, bool last);        // 1064
+std::string transferAnswerLine(const TransferDesk::Record& record);                        // 1063
+std::string transferReturnLine(const TransferDesk::Record& record);                        // 1066
+std::string repealLine(const TransferDesk::Record& record);                                // 1067
+std::string transferBankLine(long requestID, const SimBankLink& link, bool last);          // 1064
 std::string transferSerialLine(long requestID, const TransferDesk::Record& r, bool last);  // 1065
 std::string billLine(long requestID, const std::string& account, const std::string& text,
-                     bool last);                                                   // 1092
+                     bool last);                                                    // 1092
 std::string noticeReturnLine(const std::string& account, const SimNotice& notice);  // 1060
 
 // The bank takes back a futures-to-bank transfer: the money returns to the account and 1067

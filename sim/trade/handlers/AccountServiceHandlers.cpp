@@ -30,8 +30,8 @@ std::string accountOf(const std::string& given) {
 bool refuseNotLoggedIn(FrontSession& session, int code, long requestID,
                        const std::string& account) {
     if (!account.empty() && session.account() == account) return false;
-    session.send(refusalLine(code, session, requestID, account, TALVOAPI::NOT_LOGIN, "", -1, -1,
-                             ""));
+    session.send(
+        refusalLine(code, session, requestID, account, TALVOAPI::NOT_LOGIN, "", -1, -1, ""));
     return true;
 }
 
@@ -101,8 +101,8 @@ void handleQryBill(TradeFront& front, FrontSession& session, const LineFields& f
     long requestID = f.number(1);
     std::string account = accountOf(f.text(2));
     if (refuseNotLoggedIn(session, 1092, requestID, account)) return;
-    std::string line = billLine(requestID, account, front.services().bill(account, f.text(3)),
-                                true);
+    std::string line =
+        billLine(requestID, account, front.services().bill(account, f.text(3)), true);
     // Two writes with a pause between them: the client reads the line in two pieces.
     size_t cut = line.size() / 2;
     session.sendSplit({line.substr(0, cut), line.substr(cut)}, std::chrono::milliseconds(30));
@@ -165,8 +165,8 @@ void handleQuoteQuery(FrontSession& session, const LineFields& f) {
 }  // namespace
 
 void registerAccountServiceHandlers(LineDispatcher& table, TradeFront& front) {
-    auto bind = [&table, &front](int code, void (*fn)(TradeFront&, FrontSession&,
-                                                      const LineFields&)) {
+    auto bind = [&table, &front](int code,
+                                 void (*fn)(TradeFront&, FrontSession&, const LineFields&)) {
         table.set(code, [&front, fn](FrontSession& session, const LineFields& f) {
             fn(front, session, f);
         });

@@ -31,8 +31,8 @@ std::string accountOf(const std::string& given) {
 // Not logged in with the account on this session: the refusal of a query.
 bool refuseQuery(FrontSession& session, int code, long requestID, const std::string& account) {
     if (!account.empty() && session.account() == account) return false;
-    session.send(refusalLine(code, session, requestID, account, TALVOAPI::NOT_LOGIN, "", -1, -1,
-                             ""));
+    session.send(
+        refusalLine(code, session, requestID, account, TALVOAPI::NOT_LOGIN, "", -1, -1, ""));
     return true;
 }
 
@@ -58,8 +58,8 @@ void handleTransfer(TradeFront& front, FrontSession& session, const LineFields& 
 
     const TALVOAPI::CodeMsgPair& wrongPassword = *TALVOAPI::FindMdCodeEntry(-103);
     auto passwd = decryptSecret(session, f.text(3));
-    bool passwordOk = passwd && front.venue().checkPassword(account, *passwd) ==
-                                    VenueState::PasswordCheck::Ok;
+    bool passwordOk =
+        passwd && front.venue().checkPassword(account, *passwd) == VenueState::PasswordCheck::Ok;
     wipe(passwd);
     if (!passwordOk) return refuse(wrongPassword, "");
 
@@ -111,8 +111,8 @@ void handleTransferBanks(TradeFront& front, FrontSession& session, const LineFie
     if (refuseQuery(session, kTransferBanks, requestID, account)) return;
     auto links = front.transfers().banks(account, f.text(3));
     if (links.empty()) {
-        session.send(refusalLine(kTransferBanks, session, requestID, account,
-                                 TALVOAPI::EMPTY_DATA, "", -1, -1, ""));
+        session.send(refusalLine(kTransferBanks, session, requestID, account, TALVOAPI::EMPTY_DATA,
+                                 "", -1, -1, ""));
         return;
     }
     for (size_t i = 0; i < links.size(); ++i) {
