@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "mdapi/layouts/MarketDataLayout.h"
+#include "public/protocol/MarketDataLayout.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <new>
 #include <string>
 
+#include "public/protocol/OrderLayouts.h"
 #include "talvo/TALVOTraderApiEx.h"
 #include "trader/errors/LocalErrors.h"
-#include "trader/layouts/OrderLayouts.h"
 #include "trader/orders/ApiCanncelRtnFormat.h"
 #include "trader/orders/ApiCommissionFormat.h"
 #include "trader/orders/ApiDealRtnFormat.h"

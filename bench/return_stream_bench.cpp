@@ -14,9 +14,9 @@
 #include <string>
 #include <thread>
 
+#include "public/protocol/OrderLayouts.h"
 #include "sim/trade/TradeFront.h"
 #include "talvo/TALVOTraderApi.h"
-#include "trader/layouts/OrderLayouts.h"
 
 namespace {
 

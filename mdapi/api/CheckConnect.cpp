@@ -7,6 +7,7 @@
 #include "mdapi/connection/BufferSend.h"
 #include "mdapi/global/TALVOGlobal.h"
 #include "mdapi/log/MdLog.h"
+#include "public/protocol/MessageCodes.h"
 #include "public/threadpool/ThreadId.h"
 #include "public/wire/LineFormat.h"
 #include "talvo/TALVOMdApiEx.h"
@@ -21,7 +22,7 @@ int TALVOMdAPIEx::CheckConnect(apr_socket_t* socket, const char* kind, TALVOMdSp
     TALVOGlobal* g = global_;
     char line[128];
     const int len =
-        FormatLine(line, sizeof line, "%d|%d.%d.%d|%d|%s|%d\r\n", 1002, 15, 15, 1,
+        FormatLine(line, sizeof line, "%d|%d.%d.%d|%d|%s|%d\r\n", md_code::kCheckConnect, 15, 15, 1,
                    __atomic_load_n(&g_api_lan, __ATOMIC_RELAXED), "cpp", g->checkConstant);
     g->connectWait.clear();  // only an answer to this request may end the wait
     if (len < 0 || SendAll(g, socket, line, static_cast<size_t>(len)) != 0) return -1;

@@ -9,6 +9,7 @@
 #include "mdapi/global/LocalLines.h"
 #include "mdapi/global/TALVOGlobal.h"
 #include "mdapi/subscriptions/SubscriptionFilter.h"
+#include "public/protocol/MessageCodes.h"
 #include "public/wire/LineFormat.h"
 #include "talvo/TALVOMdApiEx.h"
 
@@ -30,7 +31,7 @@ bool udpOnlyMode(TALVOGlobal* g) {
 int normaliseAccount(TALVOGlobal* g, char (&account)[13], long requestID) {
     const size_t len = ::strnlen(account, sizeof account);
     if (len > kAccountChars) {
-        QueueLocalLine(g, "%d|%ld|%d|%s\r\n", 1028, requestID, LONG_ACCNTID.code,
+        QueueLocalLine(g, "%d|%ld|%d|%s\r\n", md_code::kErrorReturn, requestID, LONG_ACCNTID.code,
                        LONG_ACCNTID.text());
         return LONG_ACCNTID.code;
     }
@@ -43,8 +44,8 @@ int normaliseAccount(TALVOGlobal* g, char (&account)[13], long requestID) {
     if (std::strpbrk(account, "|\r\n") != nullptr) {
         char text[128];
         FormatCatalogueText(text, sizeof text, INVAL_FEILD, "accountID");
-        QueueLocalLine(g, "%d|%d|%d|%s\r\n", 1028, static_cast<int>(requestID), INVAL_FEILD.code,
-                       text);
+        QueueLocalLine(g, "%d|%d|%d|%s\r\n", md_code::kErrorReturn, static_cast<int>(requestID),
+                       INVAL_FEILD.code, text);
         return INVAL_FEILD.code;
     }
     return 0;
@@ -57,7 +58,7 @@ int TALVOMdAPIEx::ReqUserLogin(TALVOUserLoginField* req) {
     TALVOGlobal* g = global_;
     if (const int refused = normaliseAccount(g, req->accountID, req->lRequestID)) return refused;
     if (udpOnlyMode(g)) {
-        QueueLocalLine(g, "%d|%ld|%s|%d\r\n", 1055, req->lRequestID, req->accountID, 0);
+        QueueLocalLine(g, "%d|%ld|%s|%d\r\n", md_code::kLogin, req->lRequestID, req->accountID, 0);
         return 0;
     }
     if (g->connected.load() == 0) return -1;
@@ -71,7 +72,7 @@ int TALVOMdAPIEx::ReqUserLogin(TALVOUserLoginField* req) {
     std::memset(plain, 0, sizeof plain);
 
     char line[512];
-    const int len = FormatLine(line, sizeof line, "%d|%ld|%d|%d|%s|%s|%d\r\n", 1055,
+    const int len = FormatLine(line, sizeof line, "%d|%ld|%d|%d|%s|%s|%d\r\n", md_code::kLogin,
                                req->lRequestID, 579, 864, req->accountID, cipher, kMdApiVersion);
     if (len < 0) return -1;
     // The instance log never shows the password, not even enciphered.
@@ -86,14 +87,14 @@ int TALVOMdAPIEx::ReqUserLogout(TALVOUserLogoutField* req) {
     TALVOGlobal* g = global_;
     if (const int refused = normaliseAccount(g, req->accountID, req->lRequestID)) return refused;
     if (udpOnlyMode(g)) {
-        QueueLocalLine(g, "%d|%ld|%s|%d\r\n", 1056, req->lRequestID, req->accountID, 0);
+        QueueLocalLine(g, "%d|%ld|%s|%d\r\n", md_code::kLogout, req->lRequestID, req->accountID, 0);
         ClearSubscriptionFilter(g);
         return 0;
     }
     if (g->connected.load() == 0) return -1;
     char line[128];
-    const int len = FormatLine(line, sizeof line, "%d|%ld|%d|%s\r\n", 1056, req->lRequestID, 579,
-                               req->accountID);
+    const int len = FormatLine(line, sizeof line, "%d|%ld|%d|%s\r\n", md_code::kLogout,
+                               req->lRequestID, 579, req->accountID);
     return len < 0 ? -1 : BufferSend(g, line, static_cast<size_t>(len));
 }
 
@@ -102,7 +103,8 @@ int TALVOMdAPIEx::ReqTradingDay(TALVOTradingDayField* req) {
     TALVOGlobal* g = global_;
     if (udpOnlyMode(g)) return 0;
     char line[64];
-    const int len = FormatLine(line, sizeof line, "%d|%ld\r\n", 1003, req->lRequestID);
+    const int len =
+        FormatLine(line, sizeof line, "%d|%ld\r\n", md_code::kTradingDay, req->lRequestID);
     return len < 0 ? -1 : BufferSend(g, line, static_cast<size_t>(len));
 }
 

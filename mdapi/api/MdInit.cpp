@@ -15,6 +15,7 @@
 #include "mdapi/global/TALVOGlobal.h"
 #include "mdapi/log/MdLog.h"
 #include "mdapi/processing/DataProcThread.h"
+#include "public/protocol/MessageCodes.h"
 #include "public/threadpool/MutexLock.h"
 #include "public/threadpool/ThreadId.h"
 #include "talvo/TALVOMdApiEx.h"
@@ -121,8 +122,8 @@ int TALVOMdAPIEx::Init(char* frontAddress, TALVOMdSpi* spi) {
     if (mode == kModeUdpBroadcast || mode == kModeUdpMulticast) {
         // The market-data datagrams' receiver is not part of this library yet; the local check
         // answer makes the dispatch task raise OnFrontConnected.
-        QueueLocalLine(g, "%d|%p|%s|%d|%d|%s|%d|%s|%d|\r\n", 1002, static_cast<void*>(this), "MD",
-                       13, 15, "", mode, "", 0);
+        QueueLocalLine(g, "%d|%p|%s|%d|%d|%s|%d|%s|%d|\r\n", md_code::kCheckConnect,
+                       static_cast<void*>(this), "MD", 13, 15, "", mode, "", 0);
         return 0;
     }
 

@@ -8,9 +8,9 @@
 #include "mdapi/api/SubscriptionLine.h"
 #include "mdapi/global/LocalLines.h"
 #include "mdapi/global/TALVOGlobal.h"
-#include "mdapi/layouts/MdCodes.h"
 #include "mdapi/subscriptions/SubscriptionFilter.h"
 #include "mdapi/subscriptions/SubscriptionNames.h"
+#include "public/protocol/MessageCodes.h"
 #include "talvo/TALVOMdApiEx.h"
 
 namespace TALVOZEPHRAMDAPI {

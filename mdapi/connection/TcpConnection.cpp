@@ -12,6 +12,7 @@
 #include "mdapi/connection/SigPipe.h"
 #include "mdapi/global/TALVOGlobal.h"
 #include "mdapi/log/MdLog.h"
+#include "public/protocol/MessageCodes.h"
 #include "public/threadpool/MutexLock.h"
 #include "public/threadpool/ThreadId.h"
 #include "public/wire/LineFormat.h"
@@ -145,7 +146,8 @@ void TcpConnection::run(void*) {
     if (lost && current && !global_->closing()) {
         global_->connected.store(0);
         if (node == nullptr) node = global_->get_ptr();
-        const int len = FormatLine(node->buffer, sizeof node->buffer, "%d|%d\r\n", 1008, reason);
+        const int len = FormatLine(node->buffer, sizeof node->buffer, "%d|%d\r\n",
+                                   md_code::kDisconnected, reason);
         node->length = static_cast<unsigned long>(len);
         node->singleLine = 1;
         global_->push(node);

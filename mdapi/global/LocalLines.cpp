@@ -4,6 +4,7 @@
 #include <cstdarg>
 
 #include "mdapi/global/TALVOGlobal.h"
+#include "public/protocol/MessageCodes.h"
 #include "public/wire/LineFormat.h"
 
 namespace TALVOAPI {
@@ -33,7 +34,7 @@ bool QueueLocalLine(TALVOGlobal* global, const char* format, ...) {
 }
 
 int OnApiError(TALVOGlobal* global, int code, const char* message, int requestID) {
-    QueueLocalLine(global, "%d|%d|%d|%s\r\n", 1028, requestID, code, message);
+    QueueLocalLine(global, "%d|%d|%d|%s\r\n", md_code::kErrorReturn, requestID, code, message);
     return 1;
 }
 

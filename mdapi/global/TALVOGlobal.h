@@ -15,10 +15,10 @@
 #include "mdapi/global/ByteArrayEx.h"
 #include "mdapi/global/EventWait.h"
 #include "mdapi/global/SpinLock.h"
+#include "public/protocol/DataNode.h"
 #include "public/threadpool/ArrayLockFreeQueue.h"
 #include "public/threadpool/MutexLock.h"
 #include "public/threadpool/ThreadPool.h"
-#include "trader/session/DataNode.h"
 
 namespace TALVOZEPHRAMDAPI {
 class TALVOMdAPIEx;

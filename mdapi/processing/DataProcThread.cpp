@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "mdapi/global/TALVOGlobal.h"
-#include "mdapi/layouts/MarketDataLayout.h"
-#include "mdapi/layouts/MdCodes.h"
 #include "mdapi/log/MdLog.h"
 #include "mdapi/processing/MdAnswerHandlers.h"
+#include "public/protocol/MarketDataLayout.h"
+#include "public/protocol/MessageCodes.h"
 #include "talvo/TALVOMdApi.h"
 
 namespace TALVOAPI {

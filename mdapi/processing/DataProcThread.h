@@ -7,9 +7,9 @@
 
 #include <cstddef>
 
+#include "public/protocol/DataNode.h"
 #include "public/threadpool/CAbstractTask.h"
 #include "talvo/TALVOApiStruct.h"
-#include "trader/session/DataNode.h"
 
 namespace TALVOZEPHRAMDAPI {
 class TALVOMdSpi;

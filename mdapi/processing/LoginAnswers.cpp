@@ -6,8 +6,8 @@
 #include "common/ErrorCatalogue.h"
 #include "mdapi/errors/TALVOError.h"
 #include "mdapi/global/TALVOGlobal.h"
-#include "mdapi/layouts/MdAnswerLayouts.h"
 #include "mdapi/processing/MdAnswerHandlers.h"
+#include "public/protocol/MdAnswerLayouts.h"
 #include "talvo/TALVOMdApi.h"
 
 namespace TALVOAPI {

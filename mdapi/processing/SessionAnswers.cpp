@@ -8,8 +8,8 @@
 #include "common/EncryptOpt.h"
 #include "common/ErrorCatalogue.h"
 #include "mdapi/global/TALVOGlobal.h"
-#include "mdapi/layouts/MdAnswerLayouts.h"
 #include "mdapi/processing/MdAnswerHandlers.h"
+#include "public/protocol/MdAnswerLayouts.h"
 #include "talvo/TALVOMdApi.h"
 
 namespace TALVOAPI {

@@ -6,16 +6,16 @@
 
 #include "common/ErrorCatalogue.h"
 #include "mdapi/global/TALVOGlobal.h"
-#include "mdapi/layouts/MdCodes.h"
-#include "mdapi/layouts/SubscriptionLayouts.h"
 #include "mdapi/processing/MdAnswerHandlers.h"
 #include "mdapi/subscriptions/SubscriptionNames.h"
+#include "public/protocol/ErrorLayouts.h"
+#include "public/protocol/MessageCodes.h"
+#include "public/protocol/QuoteRequestLayouts.h"
+#include "public/protocol/SubscriptionLayouts.h"
 #include "public/wire/ErrorLine.h"
 #include "public/wire/FieldScanner.h"
 #include "public/wire/LayoutCodec.h"
 #include "talvo/TALVOMdApi.h"
-#include "trader/layouts/ErrorLayouts.h"
-#include "trader/layouts/QuoteRequestLayouts.h"
 
 namespace TALVOAPI {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "mdapi/layouts/MarketDataLayout.h"
+#include "public/protocol/MarketDataLayout.h"
 
 namespace talvo::sim {
 

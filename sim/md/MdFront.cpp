@@ -1,14 +1,14 @@
 // The simulated md front (see MdFront.h).
 #include "sim/md/MdFront.h"
 
-#include "mdapi/layouts/MdCodes.h"
+#include "public/protocol/MessageCodes.h"
+#include "public/protocol/QuoteRequestLayouts.h"
 #include "public/wire/LayoutCodec.h"
 #include "sim/link/VenueLink.h"
 #include "sim/md/MdHandlers.h"
 #include "sim/net/FrontSession.h"
 #include "sim/net/LineFields.h"
 #include "sim/net/SimLog.h"
-#include "trader/layouts/QuoteRequestLayouts.h"
 
 namespace talvo::sim {
 

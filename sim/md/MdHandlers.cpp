@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "mdapi/layouts/MdAnswerLayouts.h"
-#include "mdapi/layouts/MdCodes.h"
+#include "public/protocol/MdAnswerLayouts.h"
+#include "public/protocol/MessageCodes.h"
 #include "sim/md/MdFront.h"
 #include "sim/net/FrontSession.h"
 #include "sim/net/LineDispatcher.h"

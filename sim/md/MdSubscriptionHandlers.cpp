@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "common/ErrorCatalogue.h"
-#include "mdapi/layouts/MdCodes.h"
-#include "mdapi/layouts/SubscriptionLayouts.h"
+#include "public/protocol/MessageCodes.h"
+#include "public/protocol/SubscriptionLayouts.h"
 #include "sim/md/MdFront.h"
 #include "sim/md/MdHandlers.h"
 #include "sim/net/FrontSession.h"

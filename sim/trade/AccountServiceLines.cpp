@@ -1,15 +1,18 @@
 // Transfer, bill and notice lines and the control actions (see AccountServiceLines.h).
 #include "sim/trade/AccountServiceLines.h"
 
+#include "public/protocol/AccountServiceLayouts.h"
+#include "public/protocol/LayoutParts.h"
+#include "public/protocol/MessageCodes.h"
+#include "public/protocol/TransferLayouts.h"
 #include "public/wire/FieldEncoder.h"
 #include "sim/net/SimLog.h"
 #include "sim/trade/TradeFront.h"
 #include "sim/trade/TradeLines.h"
-#include "trader/layouts/AccountServiceLayouts.h"
-#include "trader/layouts/LayoutParts.h"
-#include "trader/layouts/TransferLayouts.h"
 
 namespace talvo::sim {
+
+namespace trade_code = TALVOAPI::trade_code;
 
 namespace {
 
@@ -55,7 +58,7 @@ std::string transferAnswerLine(const TransferDesk::Record& r) {
     rsp.lRequestID = r.requestID;
     char buffer[1024];
     FieldEncoder enc(buffer, sizeof buffer);
-    enc.AddCode(1063);
+    enc.AddCode(trade_code::kTransferMoney);
     EncodeFields(TALVOAPI::kTransferAnswerHead, rsp, enc);
     enc.AddInt(r.direction);
     EncodeFields(TALVOAPI::kTransferAnswerTail, rsp, enc);
@@ -66,7 +69,7 @@ std::string transferReturnLine(const TransferDesk::Record& r) {
     TALVOTransferRtnField rtn = returnRecord(r);
     char buffer[1024];
     FieldEncoder enc(buffer, sizeof buffer);
-    enc.AddCode(1066);
+    enc.AddCode(trade_code::kTransferReturn);
     EncodeFields(TALVOAPI::kTransferReturnHead, rtn, enc);
     enc.AddInt(r.direction);
     EncodeFields(TALVOAPI::kTransferReturnTail, rtn, enc);
@@ -81,7 +84,7 @@ std::string repealLine(const TransferDesk::Record& r) {
     rtn.serialNumber = r.serial;
     rtn.tradeAmount = r.amount;
     rtn.transferStatus = static_cast<int>(r.status);
-    return encodeTradeLine(TALVOAPI::kRepealReturnLayout, 1067, rtn);
+    return encodeTradeLine(TALVOAPI::kRepealReturnLayout, trade_code::kRepealReturn, rtn);
 }
 
 std::string transferBankLine(long requestID, const SimBankLink& link, bool last) {
@@ -94,7 +97,7 @@ std::string transferBankLine(long requestID, const SimBankLink& link, bool last)
     copyText(rsp.bankDate, localDateText());
     char buffer[1024];
     FieldEncoder enc(buffer, sizeof buffer);
-    enc.AddCode(1064);
+    enc.AddCode(trade_code::kQryTransferBank);
     EncodeFields(TALVOAPI::kTransferBankAnswerLayout, rsp, enc);
     enc.AddInt(last ? 1 : 0);
     return finished(buffer, enc.Finish());
@@ -115,7 +118,7 @@ std::string transferSerialLine(long requestID, const TransferDesk::Record& r, bo
     copyText(rsp.transferTime, r.time);
     char buffer[1024];
     FieldEncoder enc(buffer, sizeof buffer);
-    enc.AddCode(1065);
+    enc.AddCode(trade_code::kQryTransferSerial);
     enc.AddInt(requestID);
     EncodeFields(TALVOAPI::kTransferSerialAnswerLayout, rsp, enc);
     enc.AddInt(last ? 1 : 0);
@@ -130,7 +133,7 @@ std::string billLine(long requestID, const std::string& account, const std::stri
     copyText(rsp.message, text);
     char buffer[2048];
     FieldEncoder enc(buffer, sizeof buffer);
-    enc.AddCode(1092);
+    enc.AddCode(trade_code::kQryBill);
     EncodeFields(TALVOAPI::kBillAnswerLayout, rsp, enc);
     enc.AddInt(last ? 1 : 0);
     return finished(buffer, enc.Finish());
@@ -142,7 +145,8 @@ std::string noticeReturnLine(const std::string& account, const SimNotice& notice
     copyText(rtn.noticeTitle, notice.title);
     copyText(rtn.noticeMessage, notice.message);
     rtn.noticeType = notice.type;
-    return encodeTradeLine(TALVOAPI::kTradingNoticeReturnLayout, 1060, rtn);
+    return encodeTradeLine(TALVOAPI::kTradingNoticeReturnLayout, trade_code::kTradingNoticeReturn,
+                           rtn);
 }
 
 bool repealTransfer(TradeFront& front, int serial) {

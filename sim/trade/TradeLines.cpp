@@ -3,11 +3,15 @@
 
 #include <tuple>
 
+#include "public/protocol/ErrorLayouts.h"
+#include "public/protocol/MessageCodes.h"
+#include "public/protocol/OrderLayouts.h"
 #include "sim/trade/VenueConfig.h"
-#include "trader/layouts/ErrorLayouts.h"
-#include "trader/layouts/OrderLayouts.h"
 
 namespace talvo::sim {
+
+namespace trade_code = TALVOAPI::trade_code;
+
 namespace {
 
 std::string finish(char* buffer, int length) {
@@ -82,11 +86,13 @@ std::string errorLine(int code, const TALVOErrorRtnField& error) {
 }
 
 std::string insertAnswerLine(const VenueOrder& order, long requestID) {
-    return encodeTradeLine(TALVOAPI::kInsertAnswerLayout, 1023, answerRecord(order, requestID));
+    return encodeTradeLine(TALVOAPI::kInsertAnswerLayout, trade_code::kInsertAnswer,
+                           answerRecord(order, requestID));
 }
 
 std::string cancelAnswerLine(const VenueOrder& order, long requestID) {
-    return encodeTradeLine(TALVOAPI::kCancelAnswerLayout, 1024, answerRecord(order, requestID));
+    return encodeTradeLine(TALVOAPI::kCancelAnswerLayout, trade_code::kCancelAnswer,
+                           answerRecord(order, requestID));
 }
 
 std::string orderReturnLine(const VenueOrder& order, int topic) {
@@ -115,7 +121,7 @@ std::string orderReturnLine(const VenueOrder& order, int topic) {
     o.orderProperty = r.orderProperty;
     o.minMatchAmount = r.minMatchAmount;
     copyText(o.statusMsg, statusText(order.status));
-    return withTopic(TALVOAPI::kOrderReturnLayout, 25, o, topic);
+    return withTopic(TALVOAPI::kOrderReturnLayout, trade_code::kOrderReturn, o, topic);
 }
 
 std::string matchReturnLine(const VenueOrder& order, const VenueTrade& trade, int topic) {
@@ -142,7 +148,7 @@ std::string matchReturnLine(const VenueOrder& order, const VenueTrade& trade, in
     copyText(m.customCategory, r.customCategory);
     m.orderType = r.orderType;
     m.insertType = r.insertType;
-    return withTopic(TALVOAPI::kMatchReturnLayout, 26, m, topic);
+    return withTopic(TALVOAPI::kMatchReturnLayout, trade_code::kMatchReturn, m, topic);
 }
 
 std::string canceledReturnLine(const VenueOrder& order, int topic) {
@@ -170,7 +176,7 @@ std::string canceledReturnLine(const VenueOrder& order, int topic) {
     c.insertType = r.insertType;
     copyText(c.statusMsg, statusText(order.status));
     c.orderProperty = r.orderProperty;
-    return withTopic(TALVOAPI::kCanceledReturnLayout, 27, c, topic);
+    return withTopic(TALVOAPI::kCanceledReturnLayout, trade_code::kCanceledReturn, c, topic);
 }
 
 std::string eventReturnLine(const VenueEvent& event, int topic) {
@@ -186,7 +192,7 @@ std::string eventReturnLine(const VenueEvent& event, int topic) {
 }
 
 std::string errCancelLine(const TALVOErrCancelOrderRtnField& record) {
-    return encodeTradeLine(TALVOAPI::kErrCancelReturnLayout, 29, record);
+    return encodeTradeLine(TALVOAPI::kErrCancelReturnLayout, trade_code::kErrCancelReturn, record);
 }
 
 }  // namespace talvo::sim

@@ -5,8 +5,8 @@
 
 #include "MdTestSupport.h"
 #include "mdapi/global/TALVOGlobal.h"
-#include "mdapi/layouts/MarketDataLayout.h"
 #include "mdapi/processing/DataProcThread.h"
+#include "public/protocol/MarketDataLayout.h"
 #include "sim/md/MdFeed.h"
 
 namespace mdtest {

@@ -11,13 +11,13 @@
 #include <string>
 
 #include "common/EncryptOpt.h"
+#include "public/protocol/ErrorLayouts.h"
+#include "public/protocol/LoginLayouts.h"
+#include "public/protocol/OrderLayouts.h"
 #include "public/wire/ErrorLine.h"
 #include "public/wire/LayoutCodec.h"
 #include "sim/testing/LineClient.h"
 #include "sim/trade/TradeFront.h"
-#include "trader/layouts/ErrorLayouts.h"
-#include "trader/layouts/LoginLayouts.h"
-#include "trader/layouts/OrderLayouts.h"
 
 namespace talvo::sim::venue_test {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "VenueClient.h"
-#include "mdapi/layouts/MarketDataLayout.h"
+#include "public/protocol/MarketDataLayout.h"
 #include "sim/link/VenueLink.h"
 #include "sim/md/MdFront.h"
 #include "sim/md/MdSubscriptions.h"

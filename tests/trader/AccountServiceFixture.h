@@ -67,8 +67,8 @@ class AccountServiceFixture : public ::testing::Test {
 
     // Decrypts a sent password field with the key the front handed out.
     std::string decrypt(const std::string& base64) {
-        std::string key = TALVOAPI::CEncryptOpt::MykeyDisposs(
-            front_->config().versionAnswer.keyText.c_str(), 16);
+        std::string key =
+            TALVOAPI::CEncryptOpt::MykeyDisposs(front_->config().versionAnswer.keyText.c_str(), 16);
         char out[128] = {};
         long n = TALVOAPI::CEncryptOpt::decrypt(key.c_str(), base64.c_str(), out, sizeof out);
         return n < 0 ? std::string("<not decryptable>") : std::string(out);

@@ -83,8 +83,8 @@ class AccountServiceSpi : public RecordingSpi {
     }
     void OnRspQryTradingNotice(TALVOQryTradingNoticeRtnField* r, TALVOErrorRtnField* e,
                                bool isLast) override {
-        add("OnRspQryTradingNotice req=" + std::to_string(r->lRequestID) + " acc=" +
-            r->accountID + " title=" + r->noticeTitle + " type=" + std::to_string(r->noticeType) +
+        add("OnRspQryTradingNotice req=" + std::to_string(r->lRequestID) + " acc=" + r->accountID +
+            " title=" + r->noticeTitle + " type=" + std::to_string(r->noticeType) +
             " msg=" + r->noticeMessage + last(isLast) + error(e));
     }
     void OnRtnTradingNotice(TALVOTradingNoticeInfoField* r) override {
@@ -109,9 +109,8 @@ class AccountServiceSpi : public RecordingSpi {
     void OnRspQryQuoteNotice(TALVOQryQuoteNoticeRtnField* r, TALVOErrorRtnField* e,
                              bool isLast) override {
         add("OnRspQryQuoteNotice req=" + std::to_string(r->lRequestID) + " quote=" + r->quoteID +
-            " exch=" + r->exchangeID + " inst=" + r->instrumentID +
-            " type=" + std::to_string(r->noticeType) + " time=" + r->noticeTime + last(isLast) +
-            error(e));
+            " exch=" + r->exchangeID + " inst=" + r->instrumentID + " type=" +
+            std::to_string(r->noticeType) + " time=" + r->noticeTime + last(isLast) + error(e));
     }
     void OnRspQryForQuote(TALVOQryForQuoteRtnField* r, TALVOErrorRtnField* e,
                           bool isLast) override {

@@ -6,17 +6,12 @@
 #include <string>
 
 #include "TraderFixture.h"
+#include "public/protocol/MessageCodes.h"
 
 using namespace std::chrono_literals;
 using talvo::test::TraderFixture;
 
 namespace {
-
-const int kCodes[] = {25,   26,   27,   29,   120,  121,  122,  123,  124,  131,  223,  1000, 1002,
-                      1003, 1004, 1005, 1006, 1008, 1009, 1019, 1023, 1024, 1028, 1030, 1031, 1032,
-                      1033, 1034, 1035, 1036, 1038, 1041, 1042, 1050, 1051, 1052, 1058, 1060, 1063,
-                      1064, 1065, 1066, 1067, 1071, 1081, 1091, 1092, 1093, 1121, 1122, 1136, 1137,
-                      1138, 1221, 1222, 1329, 1342, 1350, 1351, 1352, 1353};
 
 std::string junkField(std::mt19937& rng) {
     static const char* samples[] = {"",      "-",           "-0",  "99999999999999999999999",
@@ -35,8 +30,14 @@ TEST_F(HostileFrontTest, JunkNeverCrashesAndTheNextLineStillArrives) {
     auto id = *front_->newestSession();
     std::mt19937 rng(20261213);
     // Every code with junk fields, with and without an "err" ending.
-    for (int code : kCodes) {
-        if (code == 1002 || code == 1008 || code == 1009) continue;  // they change the connection
+    for (const TALVOAPI::MessageRow& row : TALVOAPI::kMessageTable) {
+        if (row.front != TALVOAPI::Front::kTrade || !row.dispatched()) continue;
+        const int code = row.code;
+        namespace trade_code = TALVOAPI::trade_code;
+        if (code == trade_code::kVersionCheck || code == trade_code::kDisconnected ||
+            code == trade_code::kSessionEnd) {
+            continue;  // they change the connection
+        }
         for (int round = 0; round < 4; ++round) {
             std::string line = std::to_string(code);
             int fields = static_cast<int>(rng() % 40);

@@ -71,9 +71,8 @@ TEST_F(TransferTest, AmountLimitsDifferPerDirection) {
         double amount;
         int result;
     } const cases[] = {
-        {false, 100000000.00, -4},       {true, 100000000.00, 0},
-        {false, 99999999.99, 0},         {true, 999999999900.0, 0},
-        {true, 999999999900.01, -4},
+        {false, 100000000.00, -4}, {true, 100000000.00, 0},     {false, 99999999.99, 0},
+        {true, 999999999900.0, 0}, {true, 999999999900.01, -4},
     };
     for (const Case& c : cases) {
         size_t from = spi_.count();
@@ -268,7 +267,7 @@ TEST_F(TransferTest, QueryChecksComeInTheirOrder) {
     s.lRequestID = 4;
     std::strcpy(s.accountID, "123");
     std::memset(s.bankAccount, 'A', sizeof s.bankAccount);  // 41 characters, no NUL
-    EXPECT_EQ(api_->ReqQryTransferSerial(&s), -2);           // before the login check
+    EXPECT_EQ(api_->ReqQryTransferSerial(&s), -2);          // before the login check
     s.bankAccount[0] = '\0';
     std::strcpy(s.bankID, "B|1");
     EXPECT_EQ(api_->ReqQryTransferSerial(&s), -31);

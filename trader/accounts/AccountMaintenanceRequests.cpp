@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "common/ErrorCatalogue.h"
+#include "public/protocol/MessageCodes.h"
 #include "public/rate_control/CRateControl.h"
 #include "talvo/TALVOTraderApiEx.h"
 #include "trader/accounts/AccountRequestSupport.h"
@@ -20,12 +21,12 @@ using namespace TALVOAPI;
 
 namespace {
 
-constexpr int kResetPasswordCode = 1050;
-constexpr int kProductCode = 1004;
-constexpr int kErrorMessageCode = 1028;
-constexpr int kEquityModeCode = 1081;
-constexpr int kQryQuoteNoticeCode = 1137;
-constexpr int kQryForQuoteCode = 1138;
+constexpr int kResetPasswordCode = trade_code::kResetPassword;
+constexpr int kProductCode = trade_code::kConfirmProductInfo;
+constexpr int kErrorMessageCode = trade_code::kErrorReturn;
+constexpr int kEquityModeCode = trade_code::kEquityComputMode;
+constexpr int kQryQuoteNoticeCode = trade_code::kQryQuoteNotice;
+constexpr int kQryForQuoteCode = trade_code::kQryForQuote;
 constexpr size_t kMaxPasswordChars = 16;
 
 QuerySlot& resetPasswordSlot() {

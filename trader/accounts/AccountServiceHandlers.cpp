@@ -4,11 +4,11 @@
 // instance log.
 #include <cstring>
 
+#include "public/protocol/AccountServiceLayouts.h"
+#include "public/protocol/LayoutParts.h"
 #include "public/wire/LayoutCodec.h"
 #include "talvo/TALVOTraderApi.h"
 #include "trader/errors/LocalErrors.h"
-#include "trader/layouts/AccountServiceLayouts.h"
-#include "trader/layouts/LayoutParts.h"
 #include "trader/session/CSessionHandle.h"
 #include "trader/tasks/CRecvTask.h"
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/ErrorCatalogue.h"
+#include "public/protocol/MessageCodes.h"
 #include "public/rate_control/CRateControl.h"
 #include "talvo/TALVOTraderApiEx.h"
 #include "trader/accounts/AccountRequestSupport.h"
@@ -18,10 +19,10 @@ using namespace TALVOAPI;
 
 namespace {
 
-constexpr int kBillConfirmCode = 1091;
-constexpr int kQryBillCode = 1092;
-constexpr int kQryBillConfirmCode = 1093;
-constexpr int kQryTradingNoticeCode = 1058;
+constexpr int kBillConfirmCode = trade_code::kBillConfirm;
+constexpr int kQryBillCode = trade_code::kQryBill;
+constexpr int kQryBillConfirmCode = trade_code::kQryBillConfirm;
+constexpr int kQryTradingNoticeCode = trade_code::kQryTradingNotice;
 constexpr size_t kDateWidth = 13;
 
 // The rate refusal of layout A, echoing the account as the caller gave it.

@@ -3,12 +3,12 @@
 // the instance log.
 #include <cstring>
 
+#include "public/protocol/LayoutParts.h"
+#include "public/protocol/TransferLayouts.h"
 #include "public/wire/ErrorLine.h"
 #include "public/wire/LayoutCodec.h"
 #include "talvo/TALVOTraderApi.h"
 #include "trader/errors/LocalErrors.h"
-#include "trader/layouts/LayoutParts.h"
-#include "trader/layouts/TransferLayouts.h"
 #include "trader/session/CSessionHandle.h"
 #include "trader/tasks/CRecvTask.h"
 

@@ -6,13 +6,14 @@
 #include <cstring>
 
 #include "common/ErrorCatalogue.h"
+#include "public/protocol/MessageCodes.h"
+#include "public/protocol/TransferLayouts.h"
 #include "public/rate_control/CRateControl.h"
 #include "public/wire/FieldEncoder.h"
 #include "talvo/TALVOTraderApiEx.h"
 #include "trader/accounts/AccountRequestSupport.h"
 #include "trader/connection/SendOrder.h"
 #include "trader/errors/LocalErrors.h"
-#include "trader/layouts/TransferLayouts.h"
 #include "trader/requests/QueryThrottle.h"
 #include "trader/session/CSessionHandle.h"
 
@@ -20,9 +21,9 @@ using namespace TALVOAPI;
 
 namespace {
 
-constexpr int kTransferCode = 1063;
-constexpr int kTransferBankCode = 1064;
-constexpr int kTransferSerialCode = 1065;
+constexpr int kTransferCode = trade_code::kTransferMoney;
+constexpr int kTransferBankCode = trade_code::kQryTransferBank;
+constexpr int kTransferSerialCode = trade_code::kQryTransferSerial;
 constexpr double kBankToFutureLimit = 999999999900.0;
 constexpr double kFutureToBankLimit = 99999999.99;
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "public/log/Log.h"
+#include "public/protocol/MessageCodes.h"
 #include "public/rate_control/CAddrConf.h"
 #include "public/session/FrontAddress.h"
 #include "public/threadpool/Thread.h"
@@ -40,9 +41,10 @@ void logAprError(apr_socket_t* s, const char* what, apr_status_t rv) {
 // which the callback thread evaluates. The session mutex is held by the caller.
 bool checkConnect(CSessionHandle& session) {
     char line[1024] = {};
-    int len = std::snprintf(line, sizeof line, "%d|%d.%d.%d|%d|%s|%d|%d\r\n", 1002, kTraderApiMajor,
-                            kTraderApiMajor, kTraderApiMinor, g_api_lan, "cpp",
-                            static_cast<int>(session.sessionID.load()), 0);
+    int len =
+        std::snprintf(line, sizeof line, "%d|%d.%d.%d|%d|%s|%d|%d\r\n", trade_code::kVersionCheck,
+                      kTraderApiMajor, kTraderApiMajor, kTraderApiMinor, g_api_lan, "cpp",
+                      static_cast<int>(session.sessionID.load()), 0);
     unsigned seen = session.checkSequence();
     apr_socket_t* s = session.socket.load();
     apr_size_t n = static_cast<apr_size_t>(len);

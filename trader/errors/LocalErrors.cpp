@@ -4,11 +4,12 @@
 #include <cstring>
 
 #include "common/ErrorCatalogue.h"
+#include "public/protocol/ErrorLayouts.h"
+#include "public/protocol/MessageCodes.h"
 #include "public/wire/ErrorLine.h"
 #include "public/wire/FieldEncoder.h"
 #include "public/wire/LayoutCodec.h"
 #include "public/wire/MessageLayout.h"
-#include "trader/layouts/ErrorLayouts.h"
 #include "trader/session/CSessionHandle.h"
 
 namespace TALVOAPI {
@@ -56,7 +57,7 @@ int AccountDisposs2(CSessionHandle& session, char* account, int width, long requ
     char copy[14] = {};
     std::memcpy(copy, account, 13);
     if (std::strchr(copy, '|') != nullptr || std::strstr(copy, "\r\n") != nullptr) copy[0] = '\0';
-    if (code == 1051 || code == 1052) {
+    if (code == trade_code::kLogin || code == trade_code::kLogout) {
         queueLine(session, "%d|%ld|%s|%d|%s\r\n", code, requestID, copy, LONG_ACCNTID.code,
                   LONG_ACCNTID.text());
     } else {
@@ -74,7 +75,7 @@ int DoErrorRsp(CSessionHandle& session, int code, long localOrderID, long reques
     if (std::strcmp(orEmpty(fieldName), "accountID") != 0) {
         std::snprintf(echo, sizeof echo, "%s", orEmpty(account));
     }
-    if (code == 1051 || code == 1052) {
+    if (code == trade_code::kLogin || code == trade_code::kLogout) {
         queueLine(session, "%d|%ld|%s|%d|%s\r\n", code, requestID, echo, INVAL_FEILD.code, msg);
     } else {
         queueLine(session, "%d|%ld|%d|%s|%d|%ld|%09d|%s|%s|err\r\n", code, requestID,
@@ -105,7 +106,7 @@ int DoErrorRspYQ(CSessionHandle& session, int /*code*/, int direction, long requ
     FormatCatalogueText(msg, sizeof msg, entry, orEmpty(fieldName));
     data_node* node = CSessionHandle::getNewDataObj();
     FieldEncoder enc(node->buffer, 1024);
-    enc.AddCode(1063);
+    enc.AddCode(trade_code::kTransferMoney);
     enc.AddInt(requestID);
     enc.AddInt(session.sessionID.load());
     enc.AddText(orEmpty(account));

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "common/ErrorCatalogue.h"
+#include "public/protocol/LoginLayouts.h"
 #include "public/wire/LayoutCodec.h"
 #include "talvo/TALVOTraderApi.h"
-#include "trader/layouts/LoginLayouts.h"
 #include "trader/log/StructFormater.h"
 #include "trader/session/CSessionHandle.h"
 #include "trader/tasks/CRecvTask.h"

@@ -5,9 +5,9 @@
 
 #include <sstream>
 
+#include "public/protocol/ErrorLayouts.h"
 #include "public/wire/RecordDump.h"
 #include "talvo/TALVOApiStruct.h"
-#include "trader/layouts/ErrorLayouts.h"
 #include "trader/session/CSessionHandle.h"
 
 namespace TALVOAPI {

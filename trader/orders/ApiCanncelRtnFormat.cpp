@@ -1,7 +1,7 @@
 // Decoder of message 27 (the cancel return line).
 #include "trader/orders/ApiCanncelRtnFormat.h"
 
-#include "trader/layouts/OrderLayouts.h"
+#include "public/protocol/OrderLayouts.h"
 
 namespace TALVOAPI {
 

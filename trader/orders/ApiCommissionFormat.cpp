@@ -1,7 +1,7 @@
 // Decoder of message 25 (the order return line).
 #include "trader/orders/ApiCommissionFormat.h"
 
-#include "trader/layouts/OrderLayouts.h"
+#include "public/protocol/OrderLayouts.h"
 
 namespace TALVOAPI {
 

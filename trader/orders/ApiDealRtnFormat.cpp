@@ -1,7 +1,7 @@
 // Decoder of message 26 (the trade return line).
 #include "trader/orders/ApiDealRtnFormat.h"
 
-#include "trader/layouts/OrderLayouts.h"
+#include "public/protocol/OrderLayouts.h"
 
 namespace TALVOAPI {
 

@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "common/ErrorCatalogue.h"
+#include "public/protocol/OrderLayouts.h"
 #include "public/rate_control/CRateControl.h"
 #include "talvo/TALVOTraderApiEx.h"
 #include "trader/connection/SendOrder.h"
 #include "trader/errors/LocalErrors.h"
-#include "trader/layouts/OrderLayouts.h"
 #include "trader/log/StructFormater.h"
 #include "trader/orders/OrderErrorLines.h"
 #include "trader/orders/OrderLineEncoders.h"
@@ -33,12 +33,13 @@ int CTALVOTraderApiEx::ReqCancelOrder(TALVOCancelOrderField* req) {
     const size_t instrumentWidth = sizeof req->instrumentID;
 
     if (!s.rateRule->RateCtrlOrd()) {
-        queueOrderError(s, kCancelAnswerCode, req->lRequestID, -1, req->accountID, FAST_RATE_ORD,
-                        req->localOrderID, req->zphOrderID, req->instrumentID, instrumentWidth,
-                        true);
+        queueOrderError(s, trade_code::kCancelAnswer, req->lRequestID, -1, req->accountID,
+                        FAST_RATE_ORD, req->localOrderID, req->zphOrderID, req->instrumentID,
+                        instrumentWidth, true);
         return FAST_RATE_ORD.code;
     }
-    if (!AccountDisposs2(s, req->accountID, kAccountWidth, req->lRequestID, kCancelAnswerCode)) {
+    if (!AccountDisposs2(s, req->accountID, kAccountWidth, req->lRequestID,
+                         trade_code::kCancelAnswer)) {
         return LONG_ACCNTID.code;
     }
     if (::strnlen(req->instrumentID, instrumentWidth) >= instrumentWidth) return kTooLong;
@@ -55,20 +56,20 @@ int CTALVOTraderApiEx::ReqCancelOrder(TALVOCancelOrderField* req) {
         barred = "OrderSysID";
     }
     if (barred != nullptr) {
-        DoErrorRsp(s, kCancelAnswerCode, req->localOrderID, req->lRequestID, barred, req->accountID,
-                   "");
+        DoErrorRsp(s, trade_code::kCancelAnswer, req->localOrderID, req->lRequestID, barred,
+                   req->accountID, "");
         return INVAL_FEILD.code;
     }
     if (!loggedIn(s)) {
-        queueOrderError(s, kCancelAnswerCode, req->lRequestID, s.sessionID.load(), req->accountID,
-                        NOT_LOGIN, req->localOrderID, req->zphOrderID, req->instrumentID,
-                        instrumentWidth, true);
+        queueOrderError(s, trade_code::kCancelAnswer, req->lRequestID, s.sessionID.load(),
+                        req->accountID, NOT_LOGIN, req->localOrderID, req->zphOrderID,
+                        req->instrumentID, instrumentWidth, true);
         return NOT_LOGIN.code;
     }
     if (req->localOrderID <= 0 && req->zphOrderID <= 0 && req->OrderSysID[0] == '\0') {
-        queueOrderError(s, kCancelAnswerCode, req->lRequestID, s.sessionID.load(), req->accountID,
-                        NO_ORDID_TO_CONT, req->localOrderID, req->zphOrderID, req->instrumentID,
-                        instrumentWidth, false);
+        queueOrderError(s, trade_code::kCancelAnswer, req->lRequestID, s.sessionID.load(),
+                        req->accountID, NO_ORDID_TO_CONT, req->localOrderID, req->zphOrderID,
+                        req->instrumentID, instrumentWidth, false);
         return NO_ORDID_TO_CONT.code;
     }
 
@@ -88,11 +89,12 @@ int CTALVOTraderApiEx::ReqCancelAllOrder(TALVOCancelAllOrderField* req) {
     CSessionHandle& s = *session_;
 
     if (!s.rateRule->RateCtrlOrd()) {
-        queueOrderError(s, kCancelAllCode, req->lRequestID, -1, req->accountID, FAST_RATE_ORD, -1,
-                        -1, "", 0, true);
+        queueOrderError(s, trade_code::kCancelAll, req->lRequestID, -1, req->accountID,
+                        FAST_RATE_ORD, -1, -1, "", 0, true);
         return FAST_RATE_ORD.code;
     }
-    if (!AccountDisposs2(s, req->accountID, kAccountWidth, req->lRequestID, kCancelAllCode)) {
+    if (!AccountDisposs2(s, req->accountID, kAccountWidth, req->lRequestID,
+                         trade_code::kCancelAll)) {
         return LONG_ACCNTID.code;
     }
     if (::strnlen(req->exchangeID, sizeof req->exchangeID) >= sizeof req->exchangeID) {
@@ -102,17 +104,17 @@ int CTALVOTraderApiEx::ReqCancelAllOrder(TALVOCancelAllOrderField* req) {
                          : HasBar(req->exchangeID) ? "exchangeID"
                                                    : nullptr;
     if (barred != nullptr) {
-        DoErrorRsp(s, kCancelAllCode, -1, req->lRequestID, barred, req->accountID, "");
+        DoErrorRsp(s, trade_code::kCancelAll, -1, req->lRequestID, barred, req->accountID, "");
         return INVAL_FEILD.code;
     }
     if (!loggedIn(s)) {
-        queueOrderError(s, kCancelAllCode, req->lRequestID, s.sessionID.load(), req->accountID,
-                        NOT_LOGIN, -1, -1, "", 0, true);
+        queueOrderError(s, trade_code::kCancelAll, req->lRequestID, s.sessionID.load(),
+                        req->accountID, NOT_LOGIN, -1, -1, "", 0, true);
         return NOT_LOGIN.code;
     }
 
     char line[kCancelLineCapacity];
-    const int len = std::snprintf(line, sizeof line, "%d|%ld|%s|%s\r\n", kCancelAllCode,
+    const int len = std::snprintf(line, sizeof line, "%d|%ld|%s|%s\r\n", trade_code::kCancelAll,
                                   req->lRequestID, req->accountID, req->exchangeID);
     const int rv = send_order(s, line, static_cast<size_t>(len));
     if (s.dumpsEnabled()) {

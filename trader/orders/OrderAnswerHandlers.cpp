@@ -3,10 +3,10 @@
 // duration of the callback.
 #include <cstring>
 
+#include "public/protocol/OrderLayouts.h"
 #include "public/wire/LayoutCodec.h"
 #include "talvo/TALVOTraderApi.h"
 #include "trader/errors/LocalErrors.h"
-#include "trader/layouts/OrderLayouts.h"
 #include "trader/log/StructFormater.h"
 #include "trader/session/CSessionHandle.h"
 #include "trader/tasks/CRecvTask.h"

@@ -6,18 +6,13 @@
 #include <cstddef>
 #include <cstring>
 
+#include "public/protocol/MessageCodes.h"
+#include "public/protocol/OrderLayouts.h"
 #include "public/wire/FieldEncoder.h"
 #include "public/wire/LayoutCodec.h"
 #include "talvo/TALVOApiStruct.h"
-#include "trader/layouts/OrderLayouts.h"
 
 namespace TALVOAPI {
-
-constexpr int kInsertOrderCode = 1021;
-constexpr int kCancelOrderCode = 1022;
-constexpr int kInsertAnswerCode = 1023;
-constexpr int kCancelAnswerCode = 1024;
-constexpr int kCancelAllCode = 1222;
 
 // The 1021 line by the appender rules. The record's texts must be terminated
 // within their widths (the request checks ensure it) and orderProperty set.
@@ -25,7 +20,7 @@ constexpr int kCancelAllCode = 1222;
 // beyond the writable range): nothing may be sent then.
 inline int EncodeInsertOrderLine(const TALVOInsertOrderField& req, char* buf,
                                  size_t cap = FieldEncoder::kDefaultCapacity) noexcept {
-    return EncodeLine(kInsertOrderLayout, kInsertOrderCode, req, buf, cap);
+    return EncodeLine(kInsertOrderLayout, trade_code::kInsertOrder, req, buf, cap);
 }
 
 namespace order_detail {
@@ -41,7 +36,7 @@ inline void AddBoundedText(FieldEncoder& enc, const char (&text)[W]) noexcept {
 inline int EncodeCancelOrderLine(const TALVOCancelOrderField& req, char* buf,
                                  size_t cap = 512) noexcept {
     FieldEncoder enc(buf, cap);
-    enc.AddCode(kCancelOrderCode);
+    enc.AddCode(trade_code::kCancelOrder);
     order_detail::AddBoundedText(enc, req.accountID);
     enc.AddInt(req.zphOrderID);
     enc.AddInt(req.localOrderID);

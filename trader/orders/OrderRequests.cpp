@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "common/ErrorCatalogue.h"
+#include "public/protocol/OrderLayouts.h"
 #include "public/rate_control/CRateControl.h"
 #include "talvo/TALVOTraderApiEx.h"
 #include "trader/connection/SendOrder.h"
 #include "trader/errors/LocalErrors.h"
-#include "trader/layouts/OrderLayouts.h"
 #include "trader/log/StructFormater.h"
 #include "trader/orders/OrderErrorLines.h"
 #include "trader/orders/OrderLineEncoders.h"
@@ -47,11 +47,13 @@ int CTALVOTraderApiEx::ReqInsertOrder(TALVOInsertOrderField* req) {
     CSessionHandle& s = *session_;
 
     if (!s.rateRule->RateCtrlOrd()) {
-        queueOrderError(s, kInsertAnswerCode, req->lRequestID, -1, req->accountID, FAST_RATE_ORD,
-                        req->localOrderID, -1, req->instrumentID, sizeof req->instrumentID, true);
+        queueOrderError(s, trade_code::kInsertAnswer, req->lRequestID, -1, req->accountID,
+                        FAST_RATE_ORD, req->localOrderID, -1, req->instrumentID,
+                        sizeof req->instrumentID, true);
         return FAST_RATE_ORD.code;
     }
-    if (!AccountDisposs2(s, req->accountID, kAccountWidth, req->lRequestID, kInsertAnswerCode)) {
+    if (!AccountDisposs2(s, req->accountID, kAccountWidth, req->lRequestID,
+                         trade_code::kInsertAnswer)) {
         return LONG_ACCNTID.code;
     }
     if (::strnlen(req->instrumentID, sizeof req->instrumentID) >= sizeof req->instrumentID ||
@@ -62,19 +64,19 @@ int CTALVOTraderApiEx::ReqInsertOrder(TALVOInsertOrderField* req) {
         // The instrument is echoed only once it is known to be clean.
         const bool echoInstrument =
             std::strcmp(member, "accountID") != 0 && std::strcmp(member, "instrumentID") != 0;
-        DoErrorRsp(s, kInsertAnswerCode, req->localOrderID, req->lRequestID, member, req->accountID,
-                   echoInstrument ? req->instrumentID : "");
+        DoErrorRsp(s, trade_code::kInsertAnswer, req->localOrderID, req->lRequestID, member,
+                   req->accountID, echoInstrument ? req->instrumentID : "");
         return INVAL_FEILD.code;
     }
     if (req->orderProperty == '\0') req->orderProperty = '0';
     if (req->insertType == 0) req->insertType = 1;
     if (const char* member = firstBadPrice(*req)) {
-        DoErrorRsp2(s, kInsertAnswerCode, req->localOrderID, req->lRequestID, member,
+        DoErrorRsp2(s, trade_code::kInsertAnswer, req->localOrderID, req->lRequestID, member,
                     req->accountID, req->instrumentID);
         return INVAL_PRICE.code;
     }
     if (!IsLogined(s, req->accountID, req->lRequestID, req->localOrderID, -1, req->instrumentID,
-                   kInsertAnswerCode)) {
+                   trade_code::kInsertAnswer)) {
         return NOT_LOGIN.code;
     }
 

@@ -3,9 +3,9 @@
 // 26 and 27 is recorded for the line's account after the callback returns.
 #include <cstring>
 
+#include "public/protocol/OrderLayouts.h"
 #include "public/wire/LayoutCodec.h"
 #include "talvo/TALVOTraderApi.h"
-#include "trader/layouts/OrderLayouts.h"
 #include "trader/log/StructFormater.h"
 #include "trader/orders/ApiCanncelRtnFormat.h"
 #include "trader/orders/ApiCommissionFormat.h"

@@ -3,10 +3,10 @@
 // Callback thread only.
 #include <cstring>
 
+#include "public/protocol/QuoteRequestLayouts.h"
 #include "public/wire/LayoutCodec.h"
 #include "talvo/TALVOTraderApi.h"
 #include "trader/errors/LocalErrors.h"
-#include "trader/layouts/QuoteRequestLayouts.h"
 #include "trader/log/StructFormater.h"
 #include "trader/session/CSessionHandle.h"
 #include "trader/tasks/CRecvTask.h"

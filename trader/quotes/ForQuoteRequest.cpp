@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/ErrorCatalogue.h"
+#include "public/protocol/MessageCodes.h"
 #include "public/rate_control/CRateControl.h"
 #include "talvo/TALVOTraderApiEx.h"
 #include "trader/connection/SendOrder.h"
@@ -15,7 +16,7 @@ using namespace TALVOAPI;
 int CTALVOTraderApiEx::ReqForQuote(TALVOForQuoteField* p) {
     CSessionHandle& s = *session_;
     if (p == nullptr) return -1;
-    constexpr int kCode = 1221;
+    constexpr int kCode = trade_code::kForQuote;
     if (!s.rateRule->RateCtrlOrd()) {
         queueLine(s, "%d|%ld|%d|%.13s|%d|%ld|%09d|%s|%.64s|err\r\n", kCode, p->lRequestID, -1,
                   p->accountID, FAST_RATE_ORD.code, -1L, -1, FAST_RATE_ORD.text(), p->instrumentID);

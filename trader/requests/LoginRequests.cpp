@@ -6,12 +6,13 @@
 
 #include "common/EncryptOpt.h"
 #include "common/ErrorCatalogue.h"
+#include "public/protocol/LoginLayouts.h"
+#include "public/protocol/MessageCodes.h"
 #include "public/rate_control/CAddrConf.h"
 #include "talvo/TALVOTraderApiEx.h"
 #include "trader/connection/SendOrder.h"
 #include "trader/errors/LocalErrors.h"
 #include "trader/flow/TALVOTopicMaster.h"
-#include "trader/layouts/LoginLayouts.h"
 #include "trader/log/StructFormater.h"
 #include "trader/session/CSessionHandle.h"
 
@@ -52,11 +53,11 @@ std::string encryptText(const char* key, const char* text, size_t maxLen) {
 int CTALVOTraderApiEx::ReqUserLogin(TALVOUserLoginField* req) {
     CSessionHandle& s = *session_;
     if (req == nullptr) return UNKNOWN_ERR.code;
-    if (!AccountDisposs2(s, req->accountID, kAccountWidth, req->lRequestID, 1051)) {
+    if (!AccountDisposs2(s, req->accountID, kAccountWidth, req->lRequestID, trade_code::kLogin)) {
         return LONG_ACCNTID.code;
     }
     if (HasBar(req->accountID)) {
-        DoErrorRsp(s, 1051, 0, req->lRequestID, "accountID", req->accountID, "");
+        DoErrorRsp(s, trade_code::kLogin, 0, req->lRequestID, "accountID", req->accountID, "");
         return INVAL_FEILD.code;
     }
     int topic = loginTopicID(s, req->accountID);
@@ -67,9 +68,10 @@ int CTALVOTraderApiEx::ReqUserLogin(TALVOUserLoginField* req) {
     std::string pwd = encryptText(s.cipherKey, passwd, 40);
     explicit_bzero(passwd, sizeof passwd);
     char line[1024] = {};
-    int len = std::snprintf(line, sizeof line, "%d|%ld|%s|%s|%s|%s|%d|%s|%s||%d\r\n", 1051,
-                            req->lRequestID, "579", "579", req->accountID, pwd.c_str(),
-                            static_cast<int>(req->companyID), ip.c_str(), mac.c_str(), topic);
+    int len =
+        std::snprintf(line, sizeof line, "%d|%ld|%s|%s|%s|%s|%d|%s|%s||%d\r\n", trade_code::kLogin,
+                      req->lRequestID, "579", "579", req->accountID, pwd.c_str(),
+                      static_cast<int>(req->companyID), ip.c_str(), mac.c_str(), topic);
     int rv = send_order(s, line, static_cast<size_t>(len));
     if (s.dumpsEnabled()) {
         StructFormater f;
@@ -86,27 +88,28 @@ int CTALVOTraderApiEx::ReqUserLogin(TALVOUserLoginField* req) {
 int CTALVOTraderApiEx::ReqUserLogout(TALVOUserLogoutField* req) {
     CSessionHandle& s = *session_;
     if (req == nullptr) return UNKNOWN_ERR.code;
-    if (!AccountDisposs2(s, req->accountID, kAccountWidth, req->lRequestID, 1052)) {
+    if (!AccountDisposs2(s, req->accountID, kAccountWidth, req->lRequestID, trade_code::kLogout)) {
         return LONG_ACCNTID.code;
     }
     if (HasBar(req->accountID)) {
-        DoErrorRsp(s, 1052, 0, req->lRequestID, "accountID", req->accountID, "");
+        DoErrorRsp(s, trade_code::kLogout, 0, req->lRequestID, "accountID", req->accountID, "");
         return INVAL_FEILD.code;
     }
     if (s.loginCount.load() == 0) {
-        queueLine(s, "1052|%ld|%s|%d|%s\r\n", req->lRequestID, req->accountID, DUP_LOGOUT.code,
-                  DUP_LOGOUT.text());
+        queueLine(s, "%d|%ld|%s|%d|%s\r\n", trade_code::kLogout, req->lRequestID, req->accountID,
+                  DUP_LOGOUT.code, DUP_LOGOUT.text());
         return DUP_LOGOUT.code;
     }
     char line[512];
-    int len = std::snprintf(line, sizeof line, "%d|%ld|%d|%s\r\n", 1052, req->lRequestID,
-                            req->sessionID, req->accountID);
+    int len = std::snprintf(line, sizeof line, "%d|%ld|%d|%s\r\n", trade_code::kLogout,
+                            req->lRequestID, req->sessionID, req->accountID);
     return send_order(s, line, static_cast<size_t>(len));
 }
 
 int CTALVOTraderApiEx::ReqTradingDay(TALVOTradingDayField* req) {
     if (req == nullptr) return UNKNOWN_ERR.code;
     char line[64];
-    int len = std::snprintf(line, sizeof line, "%d|%ld\r\n", 1003, req->lRequestID);
+    int len =
+        std::snprintf(line, sizeof line, "%d|%ld\r\n", trade_code::kTradingDay, req->lRequestID);
     return send_order(*session_, line, static_cast<size_t>(len));
 }

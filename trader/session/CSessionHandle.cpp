@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstring>
 
+#include "public/protocol/MessageCodes.h"
 #include "public/rate_control/CAddrConf.h"
 #include "public/rate_control/CRateControl.h"
 #include "public/threadpool/Thread.h"
@@ -52,7 +53,8 @@ CSessionHandle::~CSessionHandle() {
     pool->set_quit();
     if (socket.load() != nullptr) {
         char line[64];
-        int len = std::snprintf(line, sizeof line, "%d|%ld||\r\n", 1009, sessionID.load());
+        int len = std::snprintf(line, sizeof line, "%d|%ld||\r\n", trade_code::kSessionEnd,
+                                sessionID.load());
         send_order(*this, line, len);
         apr_sleep(15000);
     }

@@ -16,11 +16,11 @@
 #include <memory>
 #include <mutex>
 
+#include "public/protocol/DataNode.h"
 #include "public/threadpool/ArrayLockFreeQueue.h"
 #include "public/threadpool/CCondition.h"
 #include "public/threadpool/MutexLock.h"
 #include "public/threadpool/ThreadPool.h"
-#include "trader/session/DataNode.h"
 #include "trader/session/QueueSignal.h"
 
 class CTALVOTraderApiEx;

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "public/protocol/MessageCodes.h"
 #include "public/threadpool/Thread.h"
 #include "trader/session/CSessionHandle.h"
 
@@ -105,7 +106,8 @@ void CRecvTask::connectionLost(data_node* held, apr_status_t rv) {
     if (current && !s.isStopping()) {
         s.connectState = kNotConnected;
         held->clear();
-        int len = std::snprintf(held->buffer, sizeof held->buffer, "%d|%d\r\n", 1008, 4097);
+        int len = std::snprintf(held->buffer, sizeof held->buffer, "%d|%d\r\n",
+                                trade_code::kDisconnected, 4097);
         held->length = static_cast<unsigned long>(len);
         held->singleLine = 0;
         s.push(held);

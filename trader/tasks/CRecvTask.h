@@ -6,8 +6,8 @@
 
 #include <apr_network_io.h>
 
+#include "public/protocol/DataNode.h"
 #include "public/threadpool/ThreadPool.h"
-#include "trader/session/DataNode.h"
 
 namespace TALVOZEPHRAAPI {
 class TALVOTraderSpi;

@@ -8,6 +8,8 @@
 
 #include "common/ErrorCatalogue.h"
 #include "common/MdCodeMessage.h"
+#include "public/protocol/AccountServiceLayouts.h"
+#include "public/protocol/MessageCodes.h"
 #include "sim/net/LineDispatcher.h"
 #include "sim/net/SimLog.h"
 #include "sim/trade/AccountServiceLines.h"
@@ -15,9 +17,10 @@
 #include "sim/trade/TradeHandlers.h"
 #include "sim/trade/handlers/HandlerSupport.h"
 #include "sim/trade/handlers/SecretText.h"
-#include "trader/layouts/AccountServiceLayouts.h"
 
 namespace talvo::sim {
+
+namespace trade_code = TALVOAPI::trade_code;
 
 namespace {
 
@@ -52,9 +55,10 @@ bool acceptablePassword(const std::string& text) {
 void handleResetPassword(TradeFront& front, FrontSession& session, const LineFields& f) {
     long requestID = f.number(1);
     std::string account = accountOf(f.text(2));
-    if (refuseNotLoggedIn(session, 1050, requestID, account)) return;
+    if (refuseNotLoggedIn(session, trade_code::kResetPassword, requestID, account)) return;
     auto refuse = [&](const TALVOAPI::CodeMsgPair& entry) {
-        session.send(refusalLine(1050, session, requestID, account, entry, "", -1, -1, ""));
+        session.send(refusalLine(trade_code::kResetPassword, session, requestID, account, entry, "",
+                                 -1, -1, ""));
         simLog("trade session %llu: password change of %s refused (%d)",
                static_cast<unsigned long long>(session.id()), account.c_str(), entry.code);
     };
@@ -74,7 +78,8 @@ void handleResetPassword(TradeFront& front, FrontSession& session, const LineFie
     answer.lRequestID = requestID;
     copyText(answer.accountID, account);
     answer.execState = 0;
-    session.send(encodeTradeLine(TALVOAPI::kResetPasswordAnswerLayout, 1050, answer));
+    session.send(
+        encodeTradeLine(TALVOAPI::kResetPasswordAnswerLayout, trade_code::kResetPassword, answer));
     simLog("trade session %llu: password of %s changed",
            static_cast<unsigned long long>(session.id()), account.c_str());
 }
@@ -82,11 +87,11 @@ void handleResetPassword(TradeFront& front, FrontSession& session, const LineFie
 void handleBillConfirm(TradeFront& front, FrontSession& session, const LineFields& f) {
     long requestID = f.number(1);
     std::string account = accountOf(f.text(2));
-    if (refuseNotLoggedIn(session, 1091, requestID, account)) return;
+    if (refuseNotLoggedIn(session, trade_code::kBillConfirm, requestID, account)) return;
     int flag = static_cast<int>(f.number(4));
     if (flag != 0 && flag != 1) {
-        session.send(refusalLine(1091, session, requestID, account, TALVOAPI::INVAL_CONFIRM_FLAG,
-                                 "", -1, -1, ""));
+        session.send(refusalLine(trade_code::kBillConfirm, session, requestID, account,
+                                 TALVOAPI::INVAL_CONFIRM_FLAG, "", -1, -1, ""));
         return;
     }
     front.services().confirmBill(account, f.text(3), flag);
@@ -94,13 +99,14 @@ void handleBillConfirm(TradeFront& front, FrontSession& session, const LineField
     answer.lRequestID = requestID;
     copyText(answer.accountID, account);
     answer.confirmFlag = flag;
-    session.send(encodeTradeLine(TALVOAPI::kBillConfirmAnswerLayout, 1091, answer));
+    session.send(
+        encodeTradeLine(TALVOAPI::kBillConfirmAnswerLayout, trade_code::kBillConfirm, answer));
 }
 
 void handleQryBill(TradeFront& front, FrontSession& session, const LineFields& f) {
     long requestID = f.number(1);
     std::string account = accountOf(f.text(2));
-    if (refuseNotLoggedIn(session, 1092, requestID, account)) return;
+    if (refuseNotLoggedIn(session, trade_code::kQryBill, requestID, account)) return;
     std::string line =
         billLine(requestID, account, front.services().bill(account, f.text(3)), true);
     // Two writes with a pause between them: the client reads the line in two pieces.
@@ -111,23 +117,25 @@ void handleQryBill(TradeFront& front, FrontSession& session, const LineFields& f
 void handleQryBillConfirm(TradeFront& front, FrontSession& session, const LineFields& f) {
     long requestID = f.number(1);
     std::string account = accountOf(f.text(2));
-    if (refuseNotLoggedIn(session, 1093, requestID, account)) return;
+    if (refuseNotLoggedIn(session, trade_code::kQryBillConfirm, requestID, account)) return;
     auto confirmation = front.services().confirmation(account);
-    if (!confirmation) return sendEmpty(session, 1093, requestID, account);
+    if (!confirmation) return sendEmpty(session, trade_code::kQryBillConfirm, requestID, account);
     TALVOQryBillConfirmRspField answer{};
     answer.lRequestID = requestID;
     copyText(answer.accountID, account);
     copyText(answer.date, confirmation->date);
     copyText(answer.confirmTime, confirmation->time);
-    session.send(encodeTradeLine(TALVOAPI::kBillConfirmQueryLayout, 1093, answer));
+    session.send(
+        encodeTradeLine(TALVOAPI::kBillConfirmQueryLayout, trade_code::kQryBillConfirm, answer));
 }
 
 void handleQryTradingNotice(TradeFront& front, FrontSession& session, const LineFields& f) {
     std::string account = accountOf(f.text(1));
     long requestID = f.number(2);
-    if (refuseNotLoggedIn(session, 1058, requestID, account)) return;
+    if (refuseNotLoggedIn(session, trade_code::kQryTradingNotice, requestID, account)) return;
     auto notices = front.services().notices();
-    if (notices.empty()) return sendEmpty(session, 1058, requestID, account);
+    if (notices.empty())
+        return sendEmpty(session, trade_code::kQryTradingNotice, requestID, account);
     for (const SimNotice& n : notices) {
         TALVOQryTradingNoticeRtnField answer{};
         copyText(answer.accountID, account);
@@ -135,7 +143,8 @@ void handleQryTradingNotice(TradeFront& front, FrontSession& session, const Line
         copyText(answer.noticeMessage, n.message);
         answer.noticeType = n.type;
         answer.lRequestID = requestID;
-        session.send(encodeTradeLine(TALVOAPI::kTradingNoticeAnswerLayout, 1058, answer));
+        session.send(encodeTradeLine(TALVOAPI::kTradingNoticeAnswerLayout,
+                                     trade_code::kQryTradingNotice, answer));
     }
 }
 
@@ -144,13 +153,15 @@ void handleConfirmProduct(TradeFront& front, FrontSession& session, const LineFi
     copyText(answer.productID, f.text(1));
     copyText(answer.vendorID, f.text(2));
     front.services().confirmProduct(answer.productID, answer.vendorID);
-    session.send(encodeTradeLine(TALVOAPI::kProductAnswerLayout, 1004, answer));
+    session.send(
+        encodeTradeLine(TALVOAPI::kProductAnswerLayout, trade_code::kConfirmProductInfo, answer));
 }
 
 void handleEquityMode(TradeFront& front, FrontSession& session, const LineFields& /*f*/) {
     TALVOEquityComputModeRtnField answer{};
     answer.computeMode = front.services().equityMode();
-    session.send(encodeTradeLine(TALVOAPI::kEquityModeAnswerLayout, 1081, answer));
+    session.send(
+        encodeTradeLine(TALVOAPI::kEquityModeAnswerLayout, trade_code::kEquityComputMode, answer));
 }
 
 // The venue keeps no quote notices or quote requests for these queries.
@@ -171,15 +182,15 @@ void registerAccountServiceHandlers(LineDispatcher& table, TradeFront& front) {
             fn(front, session, f);
         });
     };
-    bind(1050, handleResetPassword);
-    bind(1091, handleBillConfirm);
-    bind(1092, handleQryBill);
-    bind(1093, handleQryBillConfirm);
-    bind(1058, handleQryTradingNotice);
-    bind(1004, handleConfirmProduct);
-    bind(1081, handleEquityMode);
-    table.set(1137, handleQuoteQuery);
-    table.set(1138, handleQuoteQuery);
+    bind(trade_code::kResetPassword, handleResetPassword);
+    bind(trade_code::kBillConfirm, handleBillConfirm);
+    bind(trade_code::kQryBill, handleQryBill);
+    bind(trade_code::kQryBillConfirm, handleQryBillConfirm);
+    bind(trade_code::kQryTradingNotice, handleQryTradingNotice);
+    bind(trade_code::kConfirmProductInfo, handleConfirmProduct);
+    bind(trade_code::kEquityComputMode, handleEquityMode);
+    table.set(trade_code::kQryQuoteNotice, handleQuoteQuery);
+    table.set(trade_code::kQryForQuote, handleQuoteQuery);
 }
 
 }  // namespace talvo::sim

@@ -6,14 +6,16 @@
 #include <algorithm>
 
 #include "common/ErrorCatalogue.h"
+#include "public/protocol/MessageCodes.h"
+#include "public/protocol/OrderLayouts.h"
 #include "sim/net/LineDispatcher.h"
-#include "sim/trade/TradeCodes.h"
 #include "sim/trade/TradeFront.h"
 #include "sim/trade/TradeHandlers.h"
 #include "sim/trade/handlers/HandlerSupport.h"
-#include "trader/layouts/OrderLayouts.h"
 
 namespace talvo::sim {
+
+namespace trade_code = TALVOAPI::trade_code;
 
 void registerCancelAllHandler(LineDispatcher& table, TradeFront& front) {
     table.set(trade_code::kCancelAll, [&front](FrontSession& session, const LineFields& f) {

@@ -5,14 +5,16 @@
 // account's sessions. An unknown order, another account's or a finished one gets a
 // failed-cancellation return 29 on this session instead.
 #include "common/ErrorCatalogue.h"
+#include "public/protocol/MessageCodes.h"
+#include "public/protocol/OrderLayouts.h"
 #include "sim/net/LineDispatcher.h"
-#include "sim/trade/TradeCodes.h"
 #include "sim/trade/TradeFront.h"
 #include "sim/trade/TradeHandlers.h"
 #include "sim/trade/handlers/HandlerSupport.h"
-#include "trader/layouts/OrderLayouts.h"
 
 namespace talvo::sim {
+
+namespace trade_code = TALVOAPI::trade_code;
 namespace {
 
 TALVOErrCancelOrderRtnField failedCancel(const TALVOCancelOrderField& request,

@@ -3,15 +3,17 @@
 // private returns the order caused (25 accepted, and for each trade 26 and 25 for both
 // sides) to every session of the accounts concerned. A refusal is a 1023 error line.
 #include "common/ErrorCatalogue.h"
+#include "public/protocol/MessageCodes.h"
+#include "public/protocol/OrderLayouts.h"
 #include "sim/link/VenueLink.h"
 #include "sim/net/LineDispatcher.h"
-#include "sim/trade/TradeCodes.h"
 #include "sim/trade/TradeFront.h"
 #include "sim/trade/TradeHandlers.h"
 #include "sim/trade/handlers/HandlerSupport.h"
-#include "trader/layouts/OrderLayouts.h"
 
 namespace talvo::sim {
+
+namespace trade_code = TALVOAPI::trade_code;
 
 void registerInsertOrderHandler(LineDispatcher& table, TradeFront& front) {
     table.set(trade_code::kInsertOrder, [&front](FrontSession& session, const LineFields& f) {

@@ -8,15 +8,17 @@
 #include "common/EncryptOpt.h"
 #include "common/ErrorCatalogue.h"
 #include "common/MdCodeMessage.h"
+#include "public/protocol/LoginLayouts.h"
+#include "public/protocol/MessageCodes.h"
 #include "sim/net/LineDispatcher.h"
 #include "sim/net/SimLog.h"
-#include "sim/trade/TradeCodes.h"
 #include "sim/trade/TradeFront.h"
 #include "sim/trade/TradeHandlers.h"
 #include "sim/trade/handlers/HandlerSupport.h"
-#include "trader/layouts/LoginLayouts.h"
 
 namespace talvo::sim {
+
+namespace trade_code = TALVOAPI::trade_code;
 namespace {
 
 // The clear password, or nullopt when the text does not decrypt.

@@ -2,15 +2,17 @@
 // "1052|request|account|0", or carries DUP_LOGOUT and its text when the session is not logged
 // in with that account. The account's orders stay in the book.
 #include "common/ErrorCatalogue.h"
+#include "public/protocol/LoginLayouts.h"
+#include "public/protocol/MessageCodes.h"
 #include "sim/net/LineDispatcher.h"
 #include "sim/net/SimLog.h"
-#include "sim/trade/TradeCodes.h"
 #include "sim/trade/TradeFront.h"
 #include "sim/trade/TradeHandlers.h"
 #include "sim/trade/handlers/HandlerSupport.h"
-#include "trader/layouts/LoginLayouts.h"
 
 namespace talvo::sim {
+
+namespace trade_code = TALVOAPI::trade_code;
 
 void registerLogoutHandler(LineDispatcher& table, TradeFront& front) {
     table.set(trade_code::kLogout, [&front](FrontSession& session, const LineFields& f) {

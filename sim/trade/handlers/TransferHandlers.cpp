@@ -7,6 +7,7 @@
 
 #include "common/ErrorCatalogue.h"
 #include "common/MdCodeMessage.h"
+#include "public/protocol/MessageCodes.h"
 #include "sim/net/LineDispatcher.h"
 #include "sim/net/SimLog.h"
 #include "sim/trade/AccountServiceLines.h"
@@ -17,11 +18,13 @@
 
 namespace talvo::sim {
 
+namespace trade_code = TALVOAPI::trade_code;
+
 namespace {
 
-constexpr int kTransfer = 1063;
-constexpr int kTransferBanks = 1064;
-constexpr int kTransferSerials = 1065;
+constexpr int kTransfer = trade_code::kTransferMoney;
+constexpr int kTransferBanks = trade_code::kQryTransferBank;
+constexpr int kTransferSerials = trade_code::kQryTransferSerial;
 
 std::string accountOf(const std::string& given) {
     auto account = normaliseAccountId(given);

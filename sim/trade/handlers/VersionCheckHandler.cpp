@@ -3,15 +3,17 @@
 // query interval, or with a chosen refusal, or not at all.
 #include <string>
 
+#include "public/protocol/MessageCodes.h"
 #include "sim/net/FrontSession.h"
 #include "sim/net/LineDispatcher.h"
 #include "sim/net/LineFields.h"
 #include "sim/net/SimLog.h"
-#include "sim/trade/TradeCodes.h"
 #include "sim/trade/TradeFront.h"
 #include "sim/trade/TradeHandlers.h"
 
 namespace talvo::sim {
+
+namespace trade_code = TALVOAPI::trade_code;
 
 std::string versionCheckAnswerLine(const VersionCheckAnswer& configured, VersionCheckReply reply) {
     VersionCheckAnswer answer = configured;

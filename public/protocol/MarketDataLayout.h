@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "public/protocol/MessageCodes.h"
 #include "public/wire/LayoutCodec.h"
 #include "public/wire/MessageLayout.h"
 #include "talvo/TALVOApiStruct.h"
@@ -61,7 +62,7 @@ inline bool DecodeMarketDataLine(const char* line, size_t length, MdSnapshot* sn
 // whole "HH:MM:SS.mmm" text. Returns the length (with "\r\n") or -1 when it does not fit.
 inline int EncodeMarketDataLine(const MdSnapshot& snapshot, char* buffer,
                                 size_t capacity) noexcept {
-    return EncodeLine(kMarketDataLayout, 1015, snapshot, buffer, capacity);
+    return EncodeLine(kMarketDataLayout, md_code::kMarketData, snapshot, buffer, capacity);
 }
 
 }  // namespace TALVOAPI
