@@ -1,6 +1,6 @@
 // Settings of the simulated venue's account services: the bank accounts linked to each
 // futures account, the settlement bill, the trading notices, the equity computation mode and
-// the cash a transfer moves when no ledger is wired in. Plain data and pure helpers.
+// the cash of a transfer desk that has no ledger wired in. Plain data and pure helpers.
 #pragma once
 
 #include <string>

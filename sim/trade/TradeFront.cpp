@@ -12,7 +12,11 @@ TradeFront::TradeFront(TradeFrontConfig config)
     : LineServer("trade", config.listen),
       config_(config),
       venue_(config),
-      transfers_(config.services.bankLinks, config.services.startingCash),
+      // Transfers move the account's cash in the venue's ledger.
+      transfers_(config.services.bankLinks, config.services.startingCash,
+                 [this](const std::string& account, double delta) {
+                     return venue_.accounts().moveCash(account, delta);
+                 }),
       services_(config.services) {
     registerTradeHandlers(builtIn_, *this);
 }

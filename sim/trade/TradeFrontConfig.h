@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sim/net/ListenConfig.h"
+#include "sim/trade/AccountConfig.h"
 #include "sim/trade/AccountServiceConfig.h"
 #include "sim/trade/VenueConfig.h"
 
@@ -48,6 +49,8 @@ struct TradeFrontConfig {
     std::vector<SimAccount> accounts = defaultAccounts();
     std::vector<SimInstrument> instruments = defaultInstruments();
     long firstOrderNumber = 1;  // the first zphOrderID (and exchange order number)
+    // Starting balance, multipliers, margin and fee rates of the accounts' ledger.
+    AccountConfig accountSetup = defaultAccountConfig();
     // Bank links, bill, notices and equity mode: read once when the front is built.
     AccountServiceConfig services;
     // The trading-day answer (1003); empty: today's local date, YYYYMMDD. updateConfig applies.

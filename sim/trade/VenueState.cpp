@@ -20,7 +20,8 @@ bool samePassword(const std::string& a, const std::string& b) {
 
 VenueState::VenueState(const TradeFrontConfig& config)
     : nextSessionNumber_(config.firstSessionNumber),
-      engine_(config.instruments, config.firstOrderNumber) {
+      engine_(config.instruments, config.firstOrderNumber),
+      accounts_(config.accountSetup) {
     for (const SimAccount& account : config.accounts) setAccount(account);
 }
 
@@ -43,6 +44,7 @@ void VenueState::setAccount(const SimAccount& account) {
     if (!id) return;
     std::lock_guard<std::mutex> lock(mutex_);
     passwords_[*id] = account.password;
+    accounts_.openAccount(*id);
 }
 
 VenueState::LoginGrant VenueState::login(SessionId session, const std::string& account,
@@ -123,6 +125,7 @@ std::optional<VenueOrder> VenueState::order(long zphOrderID) const {
 Deliveries VenueState::publishLocked(const std::vector<VenueEvent>& events) {
     Deliveries out;
     for (const VenueEvent& event : events) {
+        accounts_.apply(event);
         flow_.publish(
             event.order.request.accountID,
             [&event](int topic) { return eventReturnLine(event, topic); }, out);

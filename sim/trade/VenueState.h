@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "sim/trade/AccountBook.h"
 #include "sim/trade/MatchingEngine.h"
 #include "sim/trade/PrivateFlow.h"
 #include "sim/trade/TradeFrontConfig.h"
@@ -67,6 +68,10 @@ class VenueState {
     int lastTopic(const std::string& account) const;
     std::optional<VenueOrder> order(long zphOrderID) const;
 
+    // The accounts' cash, positions, orders and trades; follows every order event.
+    AccountBook& accounts() { return accounts_; }
+    const AccountBook& accounts() const { return accounts_; }
+
   private:
     Deliveries publishLocked(const std::vector<VenueEvent>& events);
 
@@ -75,6 +80,7 @@ class VenueState {
     std::map<std::string, std::string> passwords_;  // by padded account ID
     PrivateFlow flow_;
     MatchingEngine engine_;
+    AccountBook accounts_;
 };
 
 }  // namespace talvo::sim

@@ -28,11 +28,14 @@ TALVOReqTransferField transferRecord(double amount, const char* passwd = "secret
     return f;
 }
 
-class TransferTest : public AccountServiceFixture {};
+class TransferTest : public AccountServiceFixture {
+  protected:
+    double cash() { return front_->venue().accounts().cash("000000000123"); }
+};
 
 TEST_F(TransferTest, BankToFutureSendsEncryptedPasswordsAndMovesCash) {
     ASSERT_NE(login().find("err=null"), std::string::npos);
-    const double before = front_->transfers().ownCash("000000000123");
+    const double before = cash();
     auto mark = front_->received().mark();
     auto r = transferRecord(12345.678);
     ASSERT_EQ(api_->ReqFromBankToFutureByFuture(&r), 0);
@@ -61,7 +64,7 @@ TEST_F(TransferTest, BankToFutureSendsEncryptedPasswordsAndMovesCash) {
     EXPECT_EQ(*rtn,
               "OnRtnFromBankToFutureByFuture req=7 acc=000000000123 bank=B01 "
               "bankAcc=6222000000000001 amount=12345.6780 serial=1 status=0 err=null");
-    EXPECT_DOUBLE_EQ(front_->transfers().ownCash("000000000123"), before + 12345.678);
+    EXPECT_DOUBLE_EQ(cash(), before + 12345.678);
 }
 
 TEST_F(TransferTest, AmountLimitsDifferPerDirection) {
@@ -189,21 +192,20 @@ TEST_F(TransferTest, ErrorLinesAndAnswersByDirection) {
 }
 
 TEST_F(TransferTest, FutureToBankNeedsTheCashAndTheBankMayRepealIt) {
-    front_->transfers().setCashMover(nullptr);
     ASSERT_NE(login().find("err=null"), std::string::npos);
-    const double before = front_->transfers().ownCash("000000000123");
+    const double before = cash();
     auto r = transferRecord(before + 1);
     ASSERT_EQ(api_->ReqFromFutureToBankByFuture(&r), 0);
     auto e = spi_.waitFor("OnRspFromFutureToBankByFuture");
     ASSERT_TRUE(e);
     EXPECT_NE(e->find("err=-231"), std::string::npos) << *e;
-    EXPECT_DOUBLE_EQ(front_->transfers().ownCash("000000000123"), before);
+    EXPECT_DOUBLE_EQ(cash(), before);
 
     size_t from = spi_.count();
     r = transferRecord(2500);
     ASSERT_EQ(api_->ReqFromFutureToBankByFuture(&r), 0);
     ASSERT_TRUE(spi_.waitFor("OnRtnFromFutureToBankByFuture", 2s, from));
-    EXPECT_DOUBLE_EQ(front_->transfers().ownCash("000000000123"), before - 2500);
+    EXPECT_DOUBLE_EQ(cash(), before - 2500);
 
     EXPECT_FALSE(talvo::sim::repealTransfer(*front_, 99));
     ASSERT_TRUE(talvo::sim::repealTransfer(*front_, 1));
@@ -212,7 +214,7 @@ TEST_F(TransferTest, FutureToBankNeedsTheCashAndTheBankMayRepealIt) {
     EXPECT_EQ(*repeal,
               "OnRtnRepealFromFutureToBankByBank acc=000000000123 bank=B01 "
               "bankAcc=6222000000000001 serial=1 amount=2500.0000 status=1");
-    EXPECT_DOUBLE_EQ(front_->transfers().ownCash("000000000123"), before);
+    EXPECT_DOUBLE_EQ(cash(), before);
     EXPECT_FALSE(talvo::sim::repealTransfer(*front_, 1));  // once only
 }
 

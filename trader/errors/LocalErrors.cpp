@@ -18,7 +18,24 @@ namespace {
 
 const char* orEmpty(const char* s) { return s != nullptr ? s : ""; }
 
+// Widths of the members a layout-A line echoes: the account and the instrument
+// (or other extra text).
+constexpr size_t kAccountWidth = 13;
+constexpr size_t kExtraWidth = 64;
+
 }  // namespace
+
+const char* LineSafeText(const char* text, size_t width, char* out, size_t outSize) {
+    out[0] = '\0';
+    if (text == nullptr || outSize == 0) return out;
+    size_t n = ::strnlen(text, width < outSize ? width : outSize - 1);
+    for (size_t i = 0; i < n; ++i) {
+        if (IsLineBreaking(text[i])) return out;
+    }
+    std::memcpy(out, text, n);
+    out[n] = '\0';
+    return out;
+}
 
 void queueLine(CSessionHandle& session, const char* format, ...) {
     data_node* node = CSessionHandle::getNewDataObj();
@@ -39,9 +56,13 @@ void queueLine(CSessionHandle& session, const char* format, ...) {
 
 void queueErrorA(CSessionHandle& session, int code, long requestID, const char* account,
                  const CodeMsgPair& error, long localOrderID, long zphOrderID, const char* extra) {
+    char accountText[kAccountWidth + 1];
+    char extraText[kExtraWidth + 1];
     queueLine(session, "%d|%ld|%d|%s|%d|%ld|%09d|%s|%s|err\r\n", code, requestID,
-              static_cast<int>(session.sessionID.load()), orEmpty(account), error.code,
-              localOrderID, static_cast<int>(zphOrderID), error.text(), orEmpty(extra));
+              static_cast<int>(session.sessionID.load()),
+              LineSafeText(account, kAccountWidth, accountText, sizeof accountText), error.code,
+              localOrderID, static_cast<int>(zphOrderID), error.text(),
+              LineSafeText(extra, kExtraWidth, extraText, sizeof extraText));
 }
 
 int AccountDisposs2(CSessionHandle& session, char* account, int width, long requestID, int code) {

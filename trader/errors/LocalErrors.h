@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstddef>
 
 #include "talvo/TALVOApiStruct.h"
 
@@ -12,6 +13,11 @@ namespace TALVOAPI {
 
 class CSessionHandle;
 struct CodeMsgPair;
+
+// A caller's text as a generated line may echo it: read within `width`
+// characters, copied into out (outSize > width), and left empty when it holds
+// '|', CR or LF, which would shift the fields the callback reads back.
+const char* LineSafeText(const char* text, size_t width, char* out, size_t outSize);
 
 // Prints one line into a fresh single-line node and queues it.
 void queueLine(CSessionHandle& session, const char* format, ...)

@@ -19,6 +19,10 @@ int boundedLength(const char* text, size_t width) {
 void queueOrderError(CSessionHandle& session, int code, long requestID, long sessionNo,
                      const char* account, const CodeMsgPair& entry, long localOrderID,
                      long zphOrderID, const char* extra, size_t extraWidth, bool padCounter) {
+    char accountText[kAccountWidth + 1];
+    char extraText[65];
+    account = LineSafeText(account, kAccountWidth, accountText, sizeof accountText);
+    extra = LineSafeText(extra, extraWidth < 64 ? extraWidth : 64, extraText, sizeof extraText);
     const char* format = padCounter ? "%d|%ld|%d|%.*s|%d|%ld|%09ld|%s|%.*s|err\r\n"
                                     : "%d|%ld|%d|%.*s|%d|%ld|%ld|%s|%.*s|err\r\n";
     queueLine(session, format, code, requestID, static_cast<int>(sessionNo),

@@ -13,19 +13,38 @@ double NowMicros() {
     return static_cast<double>(tv.tv_sec) * 1e6 + static_cast<double>(tv.tv_usec);
 }
 
+bool IntervalPassedLocked(QuerySlot& slot, int intervalMs) {
+    const double now = NowMicros();
+    if (slot.lastTime > 1 && static_cast<double>(intervalMs) * 1000.0 > now - slot.lastTime) {
+        return false;
+    }
+    slot.lastTime = now;
+    return true;
+}
+
+void QueueQryLimit(CSessionHandle& session, const QryLimitLine& line) {
+    // The request number travels through this check as a 32-bit int.
+    queueErrorA(session, line.code, static_cast<int>(line.requestID), line.account, FAST_RATE_QRY,
+                line.localOrderID, line.zphOrderID, line.extra);
+}
+
 bool IsQryLimit(CSessionHandle& session, QuerySlot& slot, int code, const char* account,
                 long requestID, long localOrderID, long zphOrderID, const char* extra,
                 int intervalMs) {
-    double now = NowMicros();
-    double last = slot.lastTime.load(std::memory_order_relaxed);
-    if (last > 1 && static_cast<double>(intervalMs) * 1000.0 > now - last) {
-        // The request number travels through this check as a 32-bit int.
-        queueErrorA(session, code, static_cast<int>(requestID), account, FAST_RATE_QRY,
-                    localOrderID, zphOrderID, extra);
-        return true;
+    bool passed;
+    {
+        std::lock_guard<std::mutex> lock(slot.mutex);
+        passed = IntervalPassedLocked(slot, intervalMs);
     }
-    slot.lastTime.store(now, std::memory_order_relaxed);
-    return false;
+    if (!passed) {
+        QueueQryLimit(session, {code, account, requestID, localOrderID, zphOrderID, extra});
+    }
+    return !passed;
+}
+
+CurrencyPairSlot& ExchangeRateSlot() {
+    static CurrencyPairSlot slot;
+    return slot;
 }
 
 }  // namespace TALVOAPI

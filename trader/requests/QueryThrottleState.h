@@ -1,20 +1,28 @@
 // Per-instance state of the query interval check: for each throttled query kind
 // the time of the last accepted query (µs) and, for some, the key it carried.
-// Written by request threads without a lock, as the front's limits are only
-// approximate under concurrent queries; atomics keep each value whole.
+// Request threads of any number share a slot: its mutex guards the time and the
+// key together, so a key test, the interval test and the store are one step.
 #pragma once
 
-#include <atomic>
+#include <mutex>
 
 namespace TALVOAPI {
 
 struct QuerySlot {
-    std::atomic<double> lastTime{0.0};
+    std::mutex mutex;
+    double lastTime = 0.0;  // guarded by mutex
 };
 
 template <unsigned W>
 struct KeyedQuerySlot : QuerySlot {
-    char lastKey[W] = {};
+    char lastKey[W] = {};  // guarded by mutex
+    int lastType = 0;      // guarded by mutex; the orders' and trades' instrumentType
+};
+
+// The exchange-rate query's slot: one for the whole library, with the last pair.
+struct CurrencyPairSlot : QuerySlot {
+    char lastFrom[32] = {};  // guarded by mutex
+    char lastTo[32] = {};    // guarded by mutex
 };
 
 struct CQueryThrottleState {

@@ -1,0 +1,139 @@
+// The order, trade and quote order queries (1032, 1033, 1136). Any program
+// thread; the answers arrive on the callback thread (OrderAnswerQueries.cpp).
+#include "public/protocol/OrderQueryLayouts.h"
+#include "talvo/TALVOTraderApiEx.h"
+#include "trader/queries/QueryCodes.h"
+#include "trader/queries/QueryRequestSupport.h"
+#include "trader/requests/QueryThrottle.h"
+
+using namespace TALVOAPI;
+using namespace TALVOAPI::query;
+
+namespace {
+
+// Orders and trades of one instrument and type: timed only when they repeat the last key.
+template <class Slot>
+bool SameInstrumentAndType(const Slot& slot, const char* instrument, int type) {
+    return SameText(slot.lastKey, instrument, 64) && slot.lastType == type;
+}
+template <class Slot>
+void StoreInstrumentAndType(Slot& slot, const char* instrument, int type) {
+    StoreKey(slot.lastKey, instrument);
+    slot.lastType = type;
+}
+
+}  // namespace
+
+int CTALVOTraderApiEx::ReqQryOrderInfo(TALVOOrderField* req) {
+    if (req == nullptr) return UNKNOWN_ERR.code;
+    CSessionHandle& s = *session_;
+    constexpr int code = query_code::kOrderInfo;
+
+    if (!s.rateRule->RateCtrlQry()) {
+        return RefuseRate(s, code, req->lRequestID, req->accountID, req->localOrderID,
+                          req->zphOrderID, req->instrumentID, sizeof req->instrumentID);
+    }
+    if (!AccountDisposs2(s, req->accountID, kAccountWidth, req->lRequestID, code)) {
+        return LONG_ACCNTID.code;
+    }
+    if (Unterminated(req->customCategory) || Unterminated(req->instrumentID)) return kTooLong;
+    if (const char* member = Barred(req->accountID)        ? "accountID"
+                             : Barred(req->customCategory) ? "customCategory"
+                             : Barred(req->instrumentID)   ? "instrumentID"
+                                                           : nullptr) {
+        DoErrorRsp(s, code, req->localOrderID, req->lRequestID, member, req->accountID, "");
+        return INVAL_FEILD.code;
+    }
+    if (!IsLogined(s, req->accountID, req->lRequestID, req->localOrderID, req->zphOrderID,
+                   req->instrumentID, code)) {
+        return NOT_LOGIN.code;
+    }
+
+    // A query naming one order is never timed.
+    const bool anyOrder = req->localOrderID <= 0 && req->zphOrderID <= 0;
+    const char* instrument = req->instrumentID;
+    const int type = req->instrumentType;
+    if (IsKeyedQryLimit(
+            s, throttle_->orderInfo, IntervalMs(s, 1),
+            {code, req->accountID, req->lRequestID, req->localOrderID, req->zphOrderID, instrument},
+            [&](const auto& slot) {
+                return anyOrder && SameInstrumentAndType(slot, instrument, type);
+            },
+            [&](auto& slot) { StoreInstrumentAndType(slot, instrument, type); })) {
+        return FAST_RATE_QRY.code;
+    }
+    return SendQuery(s, kQryOrderInfoLayout, code, *req);
+}
+
+int CTALVOTraderApiEx::ReqQryMatchInfo(TALVOMatchField* req) {
+    if (req == nullptr) return UNKNOWN_ERR.code;
+    CSessionHandle& s = *session_;
+    constexpr int code = query_code::kMatchInfo;
+
+    if (!s.rateRule->RateCtrlQry()) {
+        return RefuseRate(s, code, req->lRequestID, req->accountID, -1, req->zphOrderID,
+                          req->instrumentID, sizeof req->instrumentID);
+    }
+    if (!AccountDisposs2(s, req->accountID, kAccountWidth, req->lRequestID, code)) {
+        return LONG_ACCNTID.code;
+    }
+    // The instrument is read only within its member, like the order query's.
+    if (Unterminated(req->customCategory) || Unterminated(req->instrumentID)) return kTooLong;
+    if (const char* member = Barred(req->accountID)        ? "accountID"
+                             : Barred(req->customCategory) ? "customCategory"
+                             : Barred(req->instrumentID)   ? "instrumentID"
+                                                           : nullptr) {
+        DoErrorRsp(s, code, -1, req->lRequestID, member, req->accountID, "");
+        return INVAL_FEILD.code;
+    }
+    if (!IsLogined(s, req->accountID, req->lRequestID, -1, req->zphOrderID, req->instrumentID,
+                   code)) {
+        return NOT_LOGIN.code;
+    }
+
+    const bool anyOrder = req->zphOrderID <= 0;
+    const char* instrument = req->instrumentID;
+    const int type = req->instrumentType;
+    if (IsKeyedQryLimit(
+            s, throttle_->matchInfo, IntervalMs(s, 1),
+            {code, req->accountID, req->lRequestID, -1, req->zphOrderID, instrument},
+            [&](const auto& slot) {
+                return anyOrder && SameInstrumentAndType(slot, instrument, type);
+            },
+            [&](auto& slot) { StoreInstrumentAndType(slot, instrument, type); })) {
+        return FAST_RATE_QRY.code;
+    }
+    return SendQuery(s, kQryMatchInfoLayout, code, *req);
+}
+
+int CTALVOTraderApiEx::ReqQryQuoteOrderInfo(TALVOQuoteOrderField* req) {
+    if (req == nullptr) return UNKNOWN_ERR.code;
+    CSessionHandle& s = *session_;
+    constexpr int code = query_code::kQuoteOrderInfo;
+
+    if (!s.rateRule->RateCtrlQry()) {
+        return RefuseRate(s, code, req->lRequestID, req->accountID, req->localOrderID,
+                          req->zphOrderID, req->instrumentID, sizeof req->instrumentID);
+    }
+    if (!AccountDisposs2(s, req->accountID, kAccountWidth, req->lRequestID, code)) {
+        return LONG_ACCNTID.code;
+    }
+    if (Unterminated(req->exchangeID) || Unterminated(req->instrumentID)) return kTooLong;
+    if (const char* member = Barred(req->exchangeID)     ? "exchangeID"
+                             : Barred(req->accountID)    ? "accountID"
+                             : Barred(req->instrumentID) ? "instrumentID"
+                                                         : nullptr) {
+        DoErrorRsp(s, code, req->localOrderID, req->lRequestID, member, req->accountID, "");
+        return INVAL_FEILD.code;
+    }
+    if (!IsLogined(s, req->accountID, req->lRequestID, req->localOrderID, req->zphOrderID,
+                   req->instrumentID, code)) {
+        return NOT_LOGIN.code;
+    }
+    if (req->localOrderID <= 0 && req->zphOrderID <= 0 &&
+        IsQryLimit(s, throttle_->quoteQueries, code, req->accountID, req->lRequestID,
+                   req->localOrderID, req->zphOrderID, req->instrumentID, IntervalMs(s, 1))) {
+        return FAST_RATE_QRY.code;
+    }
+    return SendQuery(s, kQryQuoteOrderLayout, code, *req);
+}
