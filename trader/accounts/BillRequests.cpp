@@ -72,13 +72,19 @@ int CTALVOTraderApiEx::ReqBillConfirm(TALVOBillConfirmField* p) {
     if (refuseBars(s, kBillConfirmCode, p->lRequestID, p->accountID, p->date)) {
         return INVAL_FEILD.code;
     }
-    KeyedQuerySlot<13>& slot = throttle_->bill;
-    if (std::strncmp(p->accountID, slot.lastKey, sizeof slot.lastKey) == 0 &&
-        IsQryLimit(s, slot, kBillConfirmCode, p->accountID, p->lRequestID, -1, -1, "",
-                   s.queryInterval.load())) {
+    // Timed only when the account is the one stored by the last accepted query of the slot.
+    const char* account = p->accountID;
+    if (IsKeyedQryLimit(
+            s, throttle_->bill, s.queryInterval.load(),
+            {kBillConfirmCode, account, p->lRequestID, -1, -1, ""},
+            [account](const auto& slot) {
+                return std::strncmp(slot.lastKey, account, sizeof slot.lastKey) == 0;
+            },
+            [account](auto& slot) {
+                std::snprintf(slot.lastKey, sizeof slot.lastKey, "%s", account);
+            })) {
         return FAST_RATE_QRY.code;
     }
-    std::snprintf(slot.lastKey, sizeof slot.lastKey, "%s", p->accountID);
     char line[128];
     int len = std::snprintf(line, sizeof line, "%d|%ld|%s|%s|%d\r\n", kBillConfirmCode,
                             p->lRequestID, p->accountID, p->date, p->confirmFlag);
