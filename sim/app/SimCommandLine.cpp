@@ -3,6 +3,7 @@
 
 #include <charconv>
 
+#include "sim/app/AccountServiceOptions.h"
 #include "sim/app/VenueFiles.h"
 #include "sim/net/FrontAddress.h"
 
@@ -92,6 +93,19 @@ const char* simUsage() {
            "                            api-too-old, front-too-old, not-trade\n"
            "  --front-heartbeat MS      send \"1000\" to every client this often (default 0: "
            "never)\n"
+           "  --bank ACCOUNT:BANKID:BANKACCOUNT:PASSWORD[:CURRENCY]\n"
+           "                            a bank account linked to a futures account for\n"
+           "                            transfers (repeatable). Without --bank and --banks:\n"
+           "                            000000000123 with B01:6222000000000001, password\n"
+           "                            \"654321\", CNY. Prefer --banks with a file only you can "
+           "read\n"
+           "  --banks FILE              bank links, one \"bank ACCOUNT BANKID BANKACCOUNT\n"
+           "                            PASSWORD [CURRENCY]\" per line\n"
+           "  --bill-text TEXT          the settlement bill of every account (at most 1023\n"
+           "                            characters; default: a generated bill of ~1000)\n"
+           "  --equity-mode N           the equity computation mode answered to 1081 (1)\n"
+           "  --control                 read commands from standard input: \"repeal SERIAL\",\n"
+           "                            \"notice TYPE TITLE MESSAGE\", \"bill TEXT\"\n"
            "  --allow-non-loopback      allow a listen address other than loopback\n"
            "  --verbose                 log connections and ignored lines to stderr\n"
            "  --help                    show this text\n"
@@ -105,6 +119,8 @@ bool parseSimCommandLine(const std::vector<std::string>& args, SimOptions& optio
     options.trade.listen.port = kDefaultTradePort;
     std::vector<SimAccount> accounts;
     bool accountsGiven = false;
+    std::vector<SimBankLink> banks;
+    bool banksGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&](std::string& out) {
@@ -151,6 +167,30 @@ bool parseSimCommandLine(const std::vector<std::string>& args, SimOptions& optio
         } else if (arg == "--config") {
             if (!value(v) || !readAccountsFile(v, accounts, error)) return false;
             accountsGiven = true;
+        } else if (arg == "--bank") {
+            SimBankLink link;
+            if (!value(v) || !parseBankOption(v, link, error)) return false;
+            banks.push_back(link);
+            banksGiven = true;
+        } else if (arg == "--banks") {
+            if (!value(v) || !readBanksFile(v, banks, error)) return false;
+            banksGiven = true;
+        } else if (arg == "--bill-text") {
+            if (!value(v)) return false;
+            if (v.size() > 1023 || !isFieldSafe(v)) {
+                error = "--bill-text wants at most 1023 characters without '|', CR or LF";
+                return false;
+            }
+            options.trade.services.billText = v;
+        } else if (arg == "--equity-mode") {
+            long mode = 0;
+            if (!value(v) || !parseNumber(v, -2147483647L, 2147483647L, mode)) {
+                error = "--equity-mode wants a number";
+                return false;
+            }
+            options.trade.services.equityMode = static_cast<int>(mode);
+        } else if (arg == "--control") {
+            options.control = true;
         } else if (arg == "--instruments") {
             if (!value(v) || !readInstrumentsFile(v, options.trade.instruments, error)) {
                 return false;
@@ -203,6 +243,7 @@ bool parseSimCommandLine(const std::vector<std::string>& args, SimOptions& optio
         }
     }
     if (accountsGiven) options.trade.accounts = accounts;
+    if (banksGiven) options.trade.services.bankLinks = banks;
     if (!options.trade.listen.allowNonLoopback && !isLoopbackHost(options.trade.listen.host)) {
         error = "refusing non-loopback address " + options.trade.listen.host +
                 " (use --allow-non-loopback)";

@@ -29,9 +29,8 @@ class SecretsTest : public talvo::test::AccountServiceFixture {
         text << in.rdbuf();
         return text.str();
     }
-    std::filesystem::path path_ =
-        std::filesystem::temp_directory_path() /
-        ("talvo_secrets_" + std::to_string(::getpid()) + ".log");
+    std::filesystem::path path_ = std::filesystem::temp_directory_path() /
+                                  ("talvo_secrets_" + std::to_string(::getpid()) + ".log");
 };
 
 TEST_F(SecretsTest, NoPasswordInAnyLog) {
