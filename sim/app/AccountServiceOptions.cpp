@@ -61,8 +61,8 @@ bool parseBankOption(const std::string& text, SimBankLink& out, std::string& err
     return true;
 }
 
-bool parseBanksText(const std::string& text, const std::string& name,
-                    std::vector<SimBankLink>& out, std::string& error) {
+bool parseBanksText(const std::string& text, const std::string& name, std::vector<SimBankLink>& out,
+                    std::string& error) {
     std::stringstream lines(text);
     int number = 0;
     for (std::string line; std::getline(lines, line);) {

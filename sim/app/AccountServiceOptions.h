@@ -16,8 +16,8 @@ class TradeFront;
 
 bool parseBankOption(const std::string& text, SimBankLink& out, std::string& error);
 bool readBanksFile(const std::string& path, std::vector<SimBankLink>& out, std::string& error);
-bool parseBanksText(const std::string& text, const std::string& name,
-                    std::vector<SimBankLink>& out, std::string& error);
+bool parseBanksText(const std::string& text, const std::string& name, std::vector<SimBankLink>& out,
+                    std::string& error);
 
 // One control command; returns the reply line to print.
 //   repeal SERIAL               the bank takes back a futures-to-bank transfer (1067)

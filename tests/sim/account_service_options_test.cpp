@@ -59,8 +59,7 @@ TEST(BankLinkOptions, BanksTextAndCommandLine) {
 
 TEST(ControlCommands, ActOnTheRunningFront) {
     TradeFront front;
-    EXPECT_EQ(runControlCommand(front, "repeal 3"),
-              "no repealable futures-to-bank transfer 3");
+    EXPECT_EQ(runControlCommand(front, "repeal 3"), "no repealable futures-to-bank transfer 3");
     EXPECT_EQ(runControlCommand(front, "repeal"), "usage: repeal SERIAL");
     EXPECT_EQ(runControlCommand(front, "notice 2 Halt trading stops at 14:00"),
               "notice sent to 0 sessions");

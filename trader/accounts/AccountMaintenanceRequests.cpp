@@ -51,8 +51,8 @@ int checkQuoteQuery(CSessionHandle& s, QuerySlot& slot, int code, long requestID
     if (!s.rateRule->RateCtrlQry()) {
         char account[14];
         char instrument[64];
-        SafeEcho(account, sizeof account, accountID, 13);
-        SafeEcho(instrument, sizeof instrument, instrumentID, 63);
+        LineSafeText(accountID, 13, account, sizeof account);
+        LineSafeText(instrumentID, 63, instrument, sizeof instrument);
         queueLine(s, "%d|%ld|%d|%s|%d|%ld|%09d|%s|%s|err\r\n", code, requestID, -1, account,
                   FAST_RATE_QRY.code, -1L, -1, FAST_RATE_QRY.text(), instrument);
         return FAST_RATE_QRY.code;

@@ -1,5 +1,5 @@
 // Helpers shared by the transfer, bill and account-maintenance requests: bounded
-// checks of caller text, the echo of caller text in generated error lines, and a
+// checks of caller text, and a
 // send that never writes the line (it carries encrypted passwords) to the log.
 // Any request thread; no state of their own.
 #pragma once
@@ -23,19 +23,6 @@ inline bool HasBarN(const char* text, size_t width) {
 
 // Characters of a fixed member up to its NUL; `width` when it has none.
 inline size_t TextLength(const char* text, size_t width) { return ::strnlen(text, width); }
-
-// Copies at most `maxChars` characters of caller text into out (NUL-terminated). Text that
-// holds "|", CR or LF is left out (out is empty): echoed into a generated line it would
-// shift every field after it, or end the line early.
-inline void SafeEcho(char* out, size_t outCap, const char* text, size_t maxChars) {
-    out[0] = '\0';
-    if (text == nullptr || outCap == 0) return;
-    size_t n = ::strnlen(text, maxChars);
-    if (n >= outCap) n = outCap - 1;
-    if (HasBarN(text, n)) return;
-    std::memcpy(out, text, n);
-    out[n] = '\0';
-}
 
 // Sends a line that carries secrets (encrypted passwords): as the ordinary send, but a
 // failure is logged without the line. 0 sent, -1 not sent.

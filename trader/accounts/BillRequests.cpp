@@ -29,7 +29,7 @@ constexpr size_t kDateWidth = 13;
 void queueRateRefusal(CSessionHandle& s, int code, long requestID, const char* account,
                       const CodeMsgPair& entry) {
     char echo[14];
-    SafeEcho(echo, sizeof echo, account, 13);
+    LineSafeText(account, 13, echo, sizeof echo);
     queueLine(s, "%d|%ld|%d|%s|%d|%ld|%09d|%s|%s|err\r\n", code, requestID, -1, echo, entry.code,
               -1L, -1, entry.text(), "");
 }
@@ -37,7 +37,7 @@ void queueRateRefusal(CSessionHandle& s, int code, long requestID, const char* a
 // The logged-in check with the account echoed safely.
 bool loggedIn(CSessionHandle& s, const char* account, long requestID, int code) {
     char echo[14];
-    SafeEcho(echo, sizeof echo, account, 13);
+    LineSafeText(account, 13, echo, sizeof echo);
     return IsLogined(s, echo, requestID, -1, -1, "", code);
 }
 

@@ -32,7 +32,7 @@ constexpr double kFutureToBankLimit = 99999999.99;
 void queueTransferError(CSessionHandle& s, int direction, long requestID, long sessionNumber,
                         const char* account, int errorCode, const char* message) {
     char echo[14];
-    SafeEcho(echo, sizeof echo, account, 13);
+    LineSafeText(account, 13, echo, sizeof echo);
     data_node* node = CSessionHandle::getNewDataObj();
     FieldEncoder enc(node->buffer, 1024);
     enc.AddCode(kTransferCode);
@@ -51,16 +51,6 @@ void queueTransferError(CSessionHandle& s, int direction, long requestID, long s
 void queueTransferRefusal(CSessionHandle& s, int direction, long requestID, long sessionNumber,
                           const char* account, const CodeMsgPair& entry) {
     queueTransferError(s, direction, requestID, sessionNumber, account, entry.code, entry.text());
-}
-
-// A field the line cannot carry ("|" in it, or an amount over the limit): named in the message.
-// Nothing is queued while the instance has no callback object.
-void queueTransferFieldError(CSessionHandle& s, int direction, long requestID,
-                             const char* fieldName, const char* account, const CodeMsgPair& entry) {
-    if (s.callback() == nullptr) return;
-    char msg[256];
-    FormatCatalogueText(msg, sizeof msg, entry, fieldName);
-    queueTransferError(s, direction, requestID, s.sessionID.load(), account, entry.code, msg);
 }
 
 int requestTransfer(CSessionHandle& s, TALVOReqTransferField* p, int direction, double limit) {
@@ -88,13 +78,14 @@ int requestTransfer(CSessionHandle& s, TALVOReqTransferField* p, int direction, 
     };
     for (const Checked& c : texts) {
         if (HasBarN(c.text, c.width)) {
-            queueTransferFieldError(s, direction, p->lRequestID, c.name, p->accountID, INVAL_FEILD);
+            DoErrorRspYQ(s, kTransferCode, direction, p->lRequestID, c.name, p->accountID,
+                         INVAL_FEILD.code);
             return INVAL_FEILD.code;
         }
     }
     if (p->tradeAmount > limit) {
-        queueTransferFieldError(s, direction, p->lRequestID, "tradeAmount", p->accountID,
-                                INVAL_PRICE);
+        DoErrorRspYQ(s, kTransferCode, direction, p->lRequestID, "tradeAmount", p->accountID,
+                     INVAL_PRICE.code);
         return INVAL_PRICE.code;
     }
     if (s.loginCount.load() == 0) {
@@ -134,7 +125,7 @@ int checkTransferQuery(CSessionHandle& s, QuerySlot& slot, int code, char* accou
                        const char* bankID, const char* bankAccount, long requestID) {
     if (!s.rateRule->RateCtrlQry()) {
         char echo[14];
-        SafeEcho(echo, sizeof echo, accountID, 13);
+        LineSafeText(accountID, 13, echo, sizeof echo);
         queueLine(s, "%d|%ld|%d|%s|%d|%ld|%09d|%s|%s|err\r\n", code, requestID, -1, echo,
                   FAST_RATE_QRY.code, -1L, -1, FAST_RATE_QRY.text(), "");
         return FAST_RATE_QRY.code;
@@ -143,7 +134,7 @@ int checkTransferQuery(CSessionHandle& s, QuerySlot& slot, int code, char* accou
     if (TextLength(bankID, 8) > 7) return -2;
     if (bankAccount != nullptr && TextLength(bankAccount, 41) > 40) return -2;
     char echo[14];
-    SafeEcho(echo, sizeof echo, accountID, 13);
+    LineSafeText(accountID, 13, echo, sizeof echo);
     if (!IsLogined(s, echo, requestID, -1, -1, "", code)) return NOT_LOGIN.code;
     if (HasBarN(accountID, 13)) {
         DoErrorRsp(s, code, -1, requestID, "accountID", "", "");
