@@ -19,6 +19,7 @@
 #include "trader/orders/ApiDealRtnFormat.h"
 #include "trader/orders/OrderLineEncoders.h"
 #include "trader/session/CSessionHandle.h"
+#include "trader/testing/TraderApiForTest.h"
 
 namespace {
 std::atomic<long> g_allocations{0};
@@ -85,7 +86,7 @@ BENCHMARK(BM_EncodeInsertOrderLine);
 void BM_ReqInsertOrderUpToTheSocket(benchmark::State& state) {
     auto* api = static_cast<CTALVOTraderApiEx*>(
         TALVOZEPHRAAPI::TALVOTraderApi::CreateTALVOTraderApi(nullptr));
-    api->Session()->loginCount = 1;
+    TALVOAPI::SessionForTest(api)->loginCount = 1;
     TALVOInsertOrderField order = sampleOrder();
     int rv = 0;
     measure(state, [&] {

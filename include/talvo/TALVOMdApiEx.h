@@ -11,7 +11,8 @@
 struct apr_socket_t;  // the front connection's socket
 
 namespace TALVOAPI {
-class TALVOGlobal;  // per-instance state of the market-data library
+class TALVOGlobal;    // per-instance state of the market-data library
+struct MdApiForTest;  // the tests' way to the state (not part of the API)
 }  // namespace TALVOAPI
 
 namespace TALVOZEPHRAMDAPI {
@@ -40,10 +41,9 @@ class TALVO_EXPORT TALVOMdAPIEx : public TALVOMdApi {
     // for the front's answer: 0 answered, -1 otherwise.
     int CheckConnect(apr_socket_t* socket, const char* kind, TALVOMdSpi* spi);
 
-    // For the library's own code: the instance state.
-    TALVOAPI::TALVOGlobal* Global() const { return global_; }
-
   private:
+    friend struct TALVOAPI::MdApiForTest;
+
     TALVOAPI::TALVOGlobal* global_;  // owned
 };
 

@@ -12,6 +12,7 @@
 namespace TALVOAPI {
 class CSessionHandle;        // per-instance state: connection, event queue, tasks, log
 struct CQueryThrottleState;  // times and keys of the last accepted throttled queries
+struct TraderApiForTest;     // the tests' way to the session (not part of the API)
 }  // namespace TALVOAPI
 
 class TALVO_EXPORT CTALVOTraderApiEx : public TALVOZEPHRAAPI::TALVOTraderApi {
@@ -76,11 +77,9 @@ class TALVO_EXPORT CTALVOTraderApiEx : public TALVOZEPHRAAPI::TALVOTraderApi {
     virtual int ReqArbitrage(TALVOArbitrageField* req);
     virtual int ReqArbitrageModify(TALVOArbitrageModifyField* req);
 
-    // For the library's own code: the instance's session and throttling state.
-    TALVOAPI::CSessionHandle* Session() const { return session_; }
-    TALVOAPI::CQueryThrottleState* Throttle() const { return throttle_; }
-
   private:
+    friend struct TALVOAPI::TraderApiForTest;
+
     TALVOAPI::CSessionHandle* session_;        // owned; created by the constructor
     TALVOAPI::CQueryThrottleState* throttle_;  // owned; all zero at creation
 };

@@ -9,7 +9,9 @@
 #include "mdapi/global/LocalLines.h"
 #include "mdapi/global/TALVOGlobal.h"
 #include "mdapi/subscriptions/SubscriptionFilter.h"
+#include "public/protocol/LoginLayouts.h"
 #include "public/protocol/MessageCodes.h"
+#include "public/wire/LayoutCodec.h"
 #include "public/wire/LineFormat.h"
 #include "talvo/TALVOMdApiEx.h"
 
@@ -71,6 +73,7 @@ int TALVOMdAPIEx::ReqUserLogin(TALVOUserLoginField* req) {
     if (CEncryptOpt::encryptTo(key, plain, sizeof plain, cipher, sizeof cipher) < 0) return -1;
     std::memset(plain, 0, sizeof plain);
 
+    // Not a layout: the password travels enciphered and the client kinds and version are fixed.
     char line[512];
     const int len = FormatLine(line, sizeof line, "%d|%ld|%d|%d|%s|%s|%d\r\n", md_code::kLogin,
                                req->lRequestID, 579, 864, req->accountID, cipher, kMdApiVersion);
@@ -92,6 +95,7 @@ int TALVOMdAPIEx::ReqUserLogout(TALVOUserLogoutField* req) {
         return 0;
     }
     if (g->connected.load() == 0) return -1;
+    // Not a layout: the fixed client kind 579 sits between the record's members.
     char line[128];
     const int len = FormatLine(line, sizeof line, "%d|%ld|%d|%s\r\n", md_code::kLogout,
                                req->lRequestID, 579, req->accountID);
@@ -104,7 +108,7 @@ int TALVOMdAPIEx::ReqTradingDay(TALVOTradingDayField* req) {
     if (udpOnlyMode(g)) return 0;
     char line[64];
     const int len =
-        FormatLine(line, sizeof line, "%d|%ld\r\n", md_code::kTradingDay, req->lRequestID);
+        EncodeLine(kTradingDayRequestLayout, md_code::kTradingDay, *req, line, sizeof line);
     return len < 0 ? -1 : BufferSend(g, line, static_cast<size_t>(len));
 }
 

@@ -13,7 +13,8 @@ inline constexpr auto kErrorLayout = MakeLayout<TALVOErrorRtnField>(
     TALVO_FIELD(TALVOErrorRtnField, localOrderID), TALVO_FIELD(TALVOErrorRtnField, zphOrderID),
     TALVO_FIELD(TALVOErrorRtnField, errorMsg), TALVO_FIELD(TALVOErrorRtnField, instrumentID));
 
-// The error record's dump shows its members in declaration order.
+// The error record's dump shows its members in declaration order (zphOrderID before
+// localOrderID, unlike the line).
 inline constexpr auto kErrorDump = MakeLayout<TALVOErrorRtnField>(
     TALVO_FIELD(TALVOErrorRtnField, requestID), TALVO_FIELD(TALVOErrorRtnField, sessionID),
     TALVO_FIELD(TALVOErrorRtnField, accountID), TALVO_FIELD(TALVOErrorRtnField, nErrorID),

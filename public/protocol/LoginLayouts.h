@@ -1,5 +1,6 @@
-// Wire layouts of the login, logout and trading-day answers, and the dumps of
-// their records. The simulator encodes its answers with the same layouts.
+// Wire layouts of the login, logout and trading-day messages, and the dumps of their records.
+// The library encodes its requests and decodes the answers with them; the simulator decodes the
+// requests and encodes its answers with the same layouts.
 #pragma once
 
 #include "public/wire/MessageLayout.h"
@@ -38,6 +39,15 @@ inline constexpr auto kLoginAnswerDump =
 inline constexpr auto kLoginRequestDump = MakeLayout<TALVOUserLoginField>(
     TALVO_FIELD(TALVOUserLoginField, lRequestID), TALVO_FIELD(TALVOUserLoginField, accountID),
     TALVO_FIELD(TALVOUserLoginField, companyID));
+
+// The trade front's logout request 1052: request number, session number, account.
+inline constexpr auto kLogoutRequestLayout = MakeLayout<TALVOUserLogoutField>(
+    TALVO_FIELD(TALVOUserLogoutField, lRequestID), TALVO_FIELD(TALVOUserLogoutField, sessionID),
+    TALVO_FIELD(TALVOUserLogoutField, accountID));
+
+// The trading-day request 1003 of both fronts: the request number.
+inline constexpr auto kTradingDayRequestLayout =
+    MakeLayout<TALVOTradingDayField>(TALVO_FIELD(TALVOTradingDayField, lRequestID));
 
 using LogoutRtn = TALVOUserLogoutInfoRtnField;
 inline constexpr auto kLogoutAnswerLayout =

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstddef>
-#include <tuple>
 
 #include "public/wire/FieldEncoder.h"
 #include "public/wire/LayoutCodec.h"
@@ -42,9 +41,6 @@ inline constexpr auto kCancelOrderLayout = MakeLayout<CancelReq>(
     TALVO_CXL(accountID), TALVO_CXL(zphOrderID), TALVO_CXL(localOrderID), TALVO_CXL(instrumentID),
     TALVO_CXL(lRequestID), TALVO_CXL(sessionID), TALVO_CXL(exchangeID), TALVO_CXL(OrderSysID));
 
-inline constexpr auto kCancelOrderDump = MakeLayout<CancelReq>(
-    TALVO_CXL(accountID), TALVO_CXL(zphOrderID), TALVO_CXL(localOrderID), TALVO_CXL(instrumentID),
-    TALVO_CXL(lRequestID), TALVO_CXL(sessionID), TALVO_CXL(exchangeID), TALVO_CXL(OrderSysID));
 #undef TALVO_CXL
 
 // --- cancel-all: request and answer 1222 ---------------------------------------------------
@@ -88,11 +84,8 @@ inline constexpr auto kCancelAnswerLayout =
                          TALVO_RSP(instrumentID))
         .WithPreset(PresetOrderRsp);
 
-// The answer dump shows the members from localOrderID to sessionID.
-inline constexpr auto kOrderRspDump = MakeLayout<OrderRsp>(
-    TALVO_RSP(localOrderID), TALVO_RSP(zphOrderID), TALVO_RSP(orderStatus), TALVO_RSP(lRequestID),
-    TALVO_RSP(fee), TALVO_RSP(margin), TALVO_RSP(customCategory), TALVO_RSP(accountID),
-    TALVO_RSP(instrumentID), TALVO_RSP(sessionID));
+// The answer dump shows the insertion answer's first ten fields, localOrderID to sessionID.
+inline constexpr auto kOrderRspDump = LayoutPrefix<10>(kInsertAnswerLayout);
 #undef TALVO_RSP
 
 // --- order return 25 (then the topic number) -----------------------------------------------
@@ -114,6 +107,8 @@ inline constexpr auto kOrderReturnLayout =
                          TALVO_ORD(extOrderType), TALVO_ORD(reservedType2))
         .WithPreset(PresetOrderRtn);
 
+// The dump shows the same members in the record's declaration order (the dump list test
+// keeps the two lists in step).
 inline constexpr auto kOrderReturnDump = MakeLayout<OrderRtn>(
     TALVO_ORD(localOrderID), TALVO_ORD(zphOrderID), TALVO_ORD(OrderSysID), TALVO_ORD(orderStatus),
     TALVO_ORD(sessionID), TALVO_ORD(SuspendTime), TALVO_ORD(instrumentID), TALVO_ORD(exchangeID),
@@ -139,6 +134,8 @@ inline constexpr auto kMatchReturnLayout = MakeLayout<MatchRtn>(
     TALVO_MCH(adjustmentInfo), TALVO_MCH(customCategory), TALVO_MCH(turnover), TALVO_MCH(orderType),
     TALVO_MCH(clientID), TALVO_MCH(dateCloseProfitLoss), TALVO_MCH(reservedLong1));
 
+// The dump shows the same members in the record's declaration order (the dump list test
+// keeps the two lists in step).
 inline constexpr auto kMatchReturnDump = MakeLayout<MatchRtn>(
     TALVO_MCH(localOrderID), TALVO_MCH(OrderSysID), TALVO_MCH(matchID), TALVO_MCH(instrumentID),
     TALVO_MCH(buySellType), TALVO_MCH(openCloseType), TALVO_MCH(matchedPrice),
@@ -169,6 +166,8 @@ inline constexpr auto kCanceledReturnLayout =
         TALVO_CAN(clientID), TALVO_CAN(orderProperty), TALVO_SKIP)
         .WithPreset(PresetCanceledRtn);
 
+// The dump shows the same members in the record's declaration order (the dump list test
+// keeps the two lists in step).
 inline constexpr auto kCanceledReturnDump = MakeLayout<CanceledRtn>(
     TALVO_CAN(localOrderID), TALVO_CAN(OrderSysID), TALVO_CAN(instrumentID), TALVO_CAN(insertPrice),
     TALVO_CAN(buySellType), TALVO_CAN(openCloseType), TALVO_CAN(cancelAmount),
@@ -203,8 +202,7 @@ inline int EncodeLineWithTopic(const L& layout, long code, const typename L::Rec
                                int topicID, char* buf, size_t cap) noexcept {
     FieldEncoder enc(buf, cap);
     enc.AddCode(code);
-    std::apply([&](const auto&... entry) { (wire_detail::EncodeEntry(entry, rec, enc), ...); },
-               layout.entries);
+    EncodeFields(layout, rec, enc);
     enc.AddInt(topicID);
     return enc.Finish();
 }

@@ -1,4 +1,4 @@
-// Wire layouts of the quote-request messages: the answer (1221), the return of
+// Wire layouts of the quote-request messages: the request and its answer (1221), the return of
 // the caller's own request (223) and a market quote request for market makers
 // (120). The simulators encode their lines with the same layouts.
 #pragma once
@@ -7,6 +7,11 @@
 #include "talvo/TALVOApiStruct.h"
 
 namespace TALVOAPI {
+
+// The request 1221: request number, account, instrument.
+inline constexpr auto kForQuoteRequestLayout = MakeLayout<TALVOForQuoteField>(
+    TALVO_FIELD(TALVOForQuoteField, lRequestID), TALVO_FIELD(TALVOForQuoteField, accountID),
+    TALVO_FIELD(TALVOForQuoteField, instrumentID));
 
 inline constexpr auto kForQuoteAnswerLayout =
     MakeLayout<TALVOForQuoteRspField>(TALVO_FIELD(TALVOForQuoteRspField, lRequestID),

@@ -71,7 +71,8 @@ inline void EncodeEntry(const WireField<M>&, const R& rec, FieldEncoder& enc) no
             enc.AddEmpty();
         }
     } else if constexpr (F::kKind == WireKind::kText) {
-        enc.AddText(member, ::strnlen(member, F::kWidth));
+        // At most width - 1 characters, as decoding keeps: an unterminated member is cut.
+        enc.AddText(member, ::strnlen(member, F::kWidth - 1));
     } else {
         enc.AddInt(static_cast<long>(member));
     }
@@ -121,10 +122,19 @@ inline size_t DecodeLine(const L& layout, const char* line, size_t length, typen
     return DecodeFields(layout, scanner, rec);
 }
 
+// Appends the record's members in wire order to a line under way (for lines that add
+// fields of their own before or after the record's).
+template <class L>
+inline void EncodeFields(const L& layout, const typename L::Record& rec,
+                         FieldEncoder& enc) noexcept {
+    std::apply([&](const auto&... entry) { (wire_detail::EncodeEntry(entry, rec, enc), ...); },
+               layout.entries);
+}
+
 // Encodes code and the record's members in wire order by the appender rules:
 // integers in decimal, doubles with four truncated decimals (so values with
 // more decimals do not survive a round trip), a char raw (NUL as an empty
-// field), text up to its NUL (dropped when the line has no room left), a
+// field), text up to its NUL or its width less one (dropped when the line has no room left), a
 // TALVO_SKIP entry as an empty field; then "\r\n".
 // Returns the line length, or -1 when it does not fit cap (buffer then empty).
 template <class L>
@@ -132,8 +142,7 @@ inline int EncodeLine(const L& layout, long code, const typename L::Record& rec,
                       size_t cap) noexcept {
     FieldEncoder enc(buf, cap);
     enc.AddCode(code);
-    std::apply([&](const auto&... entry) { (wire_detail::EncodeEntry(entry, rec, enc), ...); },
-               layout.entries);
+    EncodeFields(layout, rec, enc);
     return enc.Finish();
 }
 

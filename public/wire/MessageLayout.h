@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 
 namespace TALVOAPI {
 
@@ -112,6 +113,24 @@ constexpr WireLayout<R, Entries...> MakeLayout(Entries... entries) {
     static_assert(std::is_trivially_copyable_v<R> && std::is_standard_layout_v<R>,
                   "wire records are plain structures");
     return WireLayout<R, Entries...>{std::tuple<Entries...>{entries...}, nullptr};
+}
+
+namespace wire_detail {
+
+template <class R, class Tuple, size_t... I>
+constexpr auto TakeEntries(const Tuple& entries, std::index_sequence<I...>) {
+    using Prefix = WireLayout<R, std::tuple_element_t<I, Tuple>...>;
+    return Prefix{std::tuple<std::tuple_element_t<I, Tuple>...>{std::get<I>(entries)...}, nullptr};
+}
+
+}  // namespace wire_detail
+
+// The first N entries of a layout, without its preset (for a dump that shows the leading
+// part of a wire record).
+template <size_t N, class R, class... Entries>
+constexpr auto LayoutPrefix(const WireLayout<R, Entries...>& layout) {
+    static_assert(N <= sizeof...(Entries), "a prefix cannot be longer than its layout");
+    return wire_detail::TakeEntries<R>(layout.entries, std::make_index_sequence<N>{});
 }
 
 }  // namespace TALVOAPI

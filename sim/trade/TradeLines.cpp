@@ -79,8 +79,7 @@ std::string errorLine(int code, const TALVOErrorRtnField& error) {
     char buffer[1024];
     TALVOAPI::FieldEncoder enc(buffer, sizeof buffer);
     enc.AddCode(code);
-    std::apply([&](const auto&... e) { (TALVOAPI::wire_detail::EncodeEntry(e, error, enc), ...); },
-               TALVOAPI::kErrorLayout.entries);
+    TALVOAPI::EncodeFields(TALVOAPI::kErrorLayout, error, enc);
     enc.AddText("err");
     return finish(buffer, enc.Finish());
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "mdapi/global/TALVOGlobal.h"
+#include "mdapi/testing/MdApiForTest.h"
 #include "sim/md/MdFront.h"
 #include "talvo/TALVOMdApiEx.h"
 

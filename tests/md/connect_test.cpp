@@ -21,7 +21,7 @@ TEST_F(MdConnectTest, AcceptedCheckRaisesConnectedAndSendsTheCheckRequest) {
     auto check = front_->received().waitForCode(1002, 1s, mark);
     ASSERT_TRUE(check);
     EXPECT_EQ(check->text, "1002|15.15.1|1|cpp|-1");
-    auto* g = api()->Global();
+    auto* g = TALVOAPI::GlobalForTest(api());
     EXPECT_EQ(g->connected.load(), 1);
     EXPECT_EQ(tradingDay(g), "20261214");
     EXPECT_STREQ(g->localIP, "127.0.0.1");
@@ -53,7 +53,7 @@ TEST_F(MdConnectTest, RefusedChecksReportTheirErrorAndFailInit) {
         EXPECT_EQ(e.code, c.code);
         EXPECT_EQ(e.text, c.text.substr(0, 63));
         EXPECT_EQ(spi.count("connected"), 0u);
-        EXPECT_EQ(md->Global()->checkPassed.load(), 0);
+        EXPECT_EQ(TALVOAPI::GlobalForTest(md)->checkPassed.load(), 0);
         md->Release();
     }
 }
@@ -96,7 +96,7 @@ TEST_F(MdConnectTest, SkipsUnreachableAndEmptyEntriesAndAcceptsUpperCaseScheme) 
         ";tcp://127.0.0.1:0;" + dead + ";TCP://127.0.0.1:" + std::to_string(front_->port());
     EXPECT_EQ(init(address), 0);
     EXPECT_TRUE(spi_.waitFor("connected", 1, 2s));
-    EXPECT_STREQ(api()->Global()->frontAddress, address.c_str());
+    EXPECT_STREQ(TALVOAPI::GlobalForTest(api())->frontAddress, address.c_str());
 }
 
 TEST_F(MdConnectTest, SecondInitOnAHealthyConnectionKeepsIt) {
@@ -111,8 +111,8 @@ TEST_F(MdConnectTest, SecondInitOnAHealthyConnectionKeepsIt) {
 TEST_F(MdConnectTest, UdpOnlyModesAnswerTheCheckLocally) {
     ASSERT_EQ(init("udpb://127.0.0.1:5000"), 0);
     ASSERT_TRUE(spi_.waitFor("connected", 1, 2s));
-    EXPECT_EQ(api()->Global()->mode.load(), TALVOAPI::kModeUdpBroadcast);
-    EXPECT_EQ(tradingDay(api()->Global()), "");
+    EXPECT_EQ(TALVOAPI::GlobalForTest(api())->mode.load(), TALVOAPI::kModeUdpBroadcast);
+    EXPECT_EQ(tradingDay(TALVOAPI::GlobalForTest(api())), "");
 }
 
 TEST_F(MdConnectTest, MulticastGroupOutOfRangeIsReportedAndTheNextEntryUsed) {
@@ -125,13 +125,13 @@ TEST_F(MdConnectTest, MulticastGroupOutOfRangeIsReportedAndTheNextEntryUsed) {
     EXPECT_EQ(events[0].requestID, -1);
     EXPECT_EQ(events[0].text, "Invalid multicast ip address");
     EXPECT_EQ(events[1].kind, "connected");
-    EXPECT_EQ(api()->Global()->mode.load(), TALVOAPI::kModeUdpMulticast);
-    EXPECT_STREQ(api()->Global()->localIP, "192.168.1.5");
+    EXPECT_EQ(TALVOAPI::GlobalForTest(api())->mode.load(), TALVOAPI::kModeUdpMulticast);
+    EXPECT_STREQ(TALVOAPI::GlobalForTest(api())->localIP, "192.168.1.5");
 }
 
 TEST_F(MdConnectTest, MulticastLocalInterfaceMayFollowTheGroup) {
     ASSERT_EQ(init("udpm://239.255.255.255,10.0.0.9:5000"), 0);
-    EXPECT_STREQ(api()->Global()->localIP, "10.0.0.9");
+    EXPECT_STREQ(TALVOAPI::GlobalForTest(api())->localIP, "10.0.0.9");
     EXPECT_EQ(init("udpm://239.255.255.256:5000"), -1);  // compared as text: above the range
 }
 

@@ -56,7 +56,7 @@ class MdLocalFilterTest : public MdFixture {
                          : api()->UnSubscribeMarketData(array, count, 4);
     }
     bool passes(const char* exchange, const char* instrument) {
-        return SubscriptionFilterPasses(api()->Global(), exchange, instrument);
+        return SubscriptionFilterPasses(TALVOAPI::GlobalForTest(api()), exchange, instrument);
     }
 };
 

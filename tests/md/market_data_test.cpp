@@ -134,7 +134,7 @@ TEST_F(MdMarketDataTest, TradingDayAnnouncementUpdatesTheInstance) {
     ASSERT_TRUE(front_->sendLine(session(), "1003|20261215"));
     ASSERT_TRUE(front_->sendLine(session(), "1028|1|-1|marker"));
     ASSERT_TRUE(spi_.waitFor("error", 1, 2s));
-    EXPECT_EQ(tradingDay(api()->Global()), "20261215");
+    EXPECT_EQ(tradingDay(TALVOAPI::GlobalForTest(api())), "20261215");
     EXPECT_EQ(spi_.count("tradingday"), 0u);
 }
 

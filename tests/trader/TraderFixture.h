@@ -10,6 +10,7 @@
 #include "RecordingSpi.h"
 #include "sim/trade/TradeFront.h"
 #include "talvo/TALVOTraderApiEx.h"
+#include "trader/testing/TraderApiForTest.h"
 
 namespace talvo::test {
 

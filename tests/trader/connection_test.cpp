@@ -31,7 +31,7 @@ TEST_F(ConnectionTest, FirstReachableFrontOfTheListIsUsed) {
     std::string list = "tcp://127.0.0.1:1;;udp://127.0.0.1:7000;" + url();
     ASSERT_EQ(init(list), 0);
     EXPECT_TRUE(spi_.waitFor("OnFrontConnected"));
-    EXPECT_STREQ(api_->Session()->frontAddress, list.c_str());
+    EXPECT_STREQ(TALVOAPI::SessionForTest(api_)->frontAddress, list.c_str());
 }
 
 TEST_F(ConnectionTest, ListsWithoutUsableTcpFrontFail) {
@@ -81,7 +81,7 @@ TEST_F(ConnectionTest, FrontVersionWithoutMajorIsTooOld) {
         [](talvo::sim::TradeFrontConfig& c) { c.versionAnswer.frontVersion = ".5"; });
     EXPECT_EQ(init(url()), -1);
     EXPECT_TRUE(spi_.waitFor("OnRtnErrorMsg err=-15"));
-    EXPECT_EQ(api_->Session()->frontMajor.load(), 0);
+    EXPECT_EQ(TALVOAPI::SessionForTest(api_)->frontMajor.load(), 0);
 }
 
 TEST_F(ConnectionTest, VersionCheckAnswerSetsLimitsAndQueryInterval) {
@@ -94,7 +94,7 @@ TEST_F(ConnectionTest, VersionCheckAnswerSetsLimitsAndQueryInterval) {
         c.versionAnswer.queryInterval = "500";
     });
     connect();
-    auto* s = api_->Session();
+    auto* s = TALVOAPI::SessionForTest(api_);
     EXPECT_EQ(s->frontMajor.load(), 15);
     EXPECT_EQ(s->frontMinor.load(), 7);
     EXPECT_EQ(s->queryInterval.load(), 500);
@@ -116,7 +116,7 @@ TEST_F(ConnectionTest, ResetIsReportedAndTheMonitorReconnects) {
     front_->resetAll();
     EXPECT_TRUE(spi_.waitFor("OnFrontDisconnected 4097", 2s, from));
     EXPECT_TRUE(spi_.waitFor("OnFrontConnected", 8s, from));
-    EXPECT_EQ(api_->Session()->connectState.load(), TALVOAPI::kConnected);
+    EXPECT_EQ(TALVOAPI::SessionForTest(api_)->connectState.load(), TALVOAPI::kConnected);
 }
 
 TEST_F(ConnectionTest, DisconnectLineWithoutReasonGivesMinusOne) {
@@ -127,16 +127,16 @@ TEST_F(ConnectionTest, DisconnectLineWithoutReasonGivesMinusOne) {
 
 TEST_F(ConnectionTest, SessionEndFromFrontClearsSessionNumber) {
     connect();
-    api_->Session()->sessionID = 77;
+    TALVOAPI::SessionForTest(api_)->sessionID = 77;
     front_->sendLine(*front_->newestSession(), "1009");
     front_->sendLine(*front_->newestSession(), "1028|1|2|acc|-9|0|0|x||err");
     ASSERT_TRUE(spi_.waitFor("OnRtnErrorMsg"));
-    EXPECT_EQ(api_->Session()->sessionID.load(), -1);
+    EXPECT_EQ(TALVOAPI::SessionForTest(api_)->sessionID.load(), -1);
 }
 
 TEST_F(ConnectionTest, ReleaseSendsSessionEndAndRaisesNothingMore) {
     connect();
-    api_->Session()->sessionID = 77;
+    TALVOAPI::SessionForTest(api_)->sessionID = 77;
     auto mark = front_->received().mark();
     auto id = *front_->newestSession();
     size_t before = spi_.count();

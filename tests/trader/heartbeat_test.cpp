@@ -13,8 +13,8 @@ namespace {
 class HeartbeatTest : public TraderFixture {
   protected:
     void shortenWaits() {
-        api_->Session()->monitorNormalWait = 150000;
-        api_->Session()->monitorShortWait = 100000;
+        TALVOAPI::SessionForTest(api_)->monitorNormalWait = 150000;
+        TALVOAPI::SessionForTest(api_)->monitorShortWait = 100000;
     }
 };
 

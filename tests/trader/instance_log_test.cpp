@@ -36,7 +36,7 @@ class InstanceLogTest : public TraderFixture {
 };
 
 TEST_F(InstanceLogTest, OpenApiLogThresholdsFollowItsCalls) {
-    auto* s = api_->Session();
+    auto* s = TALVOAPI::SessionForTest(api_);
     EXPECT_EQ(api_->OpenApiLog(nullptr), -1);  // nothing open and nothing to open
     EXPECT_EQ(api_->OpenApiLog(path_.c_str()), 0);
     EXPECT_EQ(s->logThreshold.load(), 3u);
@@ -56,7 +56,7 @@ TEST_F(InstanceLogTest, OpenApiLogThresholdsFollowItsCalls) {
 }
 
 TEST_F(InstanceLogTest, WithoutAFileNothingIsWritten) {
-    auto* s = api_->Session();
+    auto* s = TALVOAPI::SessionForTest(api_);
     s->logThreshold = 0;
     s->TD_LOG(9, "nowhere");
     EXPECT_FALSE(std::filesystem::exists(path_));

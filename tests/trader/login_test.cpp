@@ -109,7 +109,7 @@ class FlowLoginTest : public LoginTest {
 };
 
 TEST_F(FlowLoginTest, ResumeFromLastSendsTheStoredTopicId) {
-    api_->Session()->topicMaster->SetPriTopicID(57, "000000000042");
+    TALVOAPI::SessionForTest(api_)->topicMaster->SetPriTopicID(57, "000000000042");
     api_->SubscribePrivateTopic(TALVOZEPHRAAPI::RESUME_FROM_LAST);
     connect();
     auto mark = front_->received().mark();
@@ -161,8 +161,8 @@ TEST_F(LoginTest, AcceptedAnswerCountsLoginAndStoresSession) {
     EXPECT_EQ(
         *e,
         "OnRspUserLogin req=5 acc=000000000123 result=0 session=88 localID=1000 ext=ext err=null");
-    EXPECT_EQ(api_->Session()->loginCount.load(), 1);
-    EXPECT_EQ(api_->Session()->sessionID.load(), 88);
+    EXPECT_EQ(TALVOAPI::SessionForTest(api_)->loginCount.load(), 1);
+    EXPECT_EQ(TALVOAPI::SessionForTest(api_)->sessionID.load(), 88);
 }
 
 TEST_F(LoginTest, DuplicateLoginRefusalCountsAsLoggedIn) {
@@ -172,7 +172,7 @@ TEST_F(LoginTest, DuplicateLoginRefusalCountsAsLoggedIn) {
     ASSERT_TRUE(e);
     EXPECT_NE(e->find("result=1 session=-1"), std::string::npos);
     EXPECT_NE(e->find("err=-32 req=5"), std::string::npos);
-    EXPECT_EQ(api_->Session()->loginCount.load(), 1);
+    EXPECT_EQ(TALVOAPI::SessionForTest(api_)->loginCount.load(), 1);
 }
 
 TEST_F(LoginTest, LogoutWhileNotLoggedInIsRefusedWithoutTraffic) {
@@ -194,7 +194,7 @@ TEST_F(LoginTest, TwoLoginsAndOneLogoutStillCountAsLoggedIn) {
     sendFront("1051|2|000000000123|0|1|2||||||");
     sendFront("1052|3|000000000123|0");
     ASSERT_TRUE(spi_.waitFor("OnRspUserLogout req=3 acc=000000000123 result=0 err=null"));
-    EXPECT_EQ(api_->Session()->loginCount.load(), 1);
+    EXPECT_EQ(TALVOAPI::SessionForTest(api_)->loginCount.load(), 1);
     auto mark = front_->received().mark();
     TALVOUserLogoutField out{};
     out.lRequestID = 6;
@@ -212,7 +212,7 @@ TEST_F(LoginTest, ConnectionLossClearsTheLogin) {
     ASSERT_TRUE(spi_.waitFor("OnRspUserLogin"));
     front_->resetAll();
     ASSERT_TRUE(spi_.waitFor("OnFrontDisconnected 4097"));
-    EXPECT_EQ(api_->Session()->loginCount.load(), 0);
+    EXPECT_EQ(TALVOAPI::SessionForTest(api_)->loginCount.load(), 0);
 }
 
 TEST_F(LoginTest, TradingDayRequestAndAnswer) {

@@ -188,12 +188,12 @@ TEST(EncodeLine, RoundTripsThroughDecode) {
     }
 }
 
-TEST(EncodeLine, UnterminatedTextStopsAtItsWidthAndSmallBufferFails) {
+TEST(EncodeLine, UnterminatedTextIsCutAsDecodingKeepsItAndSmallBufferFails) {
     OrderRecord o = SampleOrder();
     std::memset(o.accountID, 'A', sizeof o.accountID);  // no NUL inside the member
     char buf[1024];
     ASSERT_GT(EncodeLine(kOrderLayout, 1021, o, buf, sizeof buf), 0);
-    EXPECT_EQ(std::string(buf).substr(0, 19), "1021|AAAAAAAAAAAAA|");
+    EXPECT_EQ(std::string(buf).substr(0, 18), "1021|AAAAAAAAAAAA|");  // width 13 keeps 12
 
     char small[20];
     EXPECT_EQ(EncodeLine(kOrderLayout, 1021, SampleOrder(), small, sizeof small), -1);

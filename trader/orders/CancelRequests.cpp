@@ -1,7 +1,6 @@
 // ReqCancelOrder (1022) and ReqCancelAllOrder (1222): checks, order rate and
 // send. Any program thread; the answers arrive on the callback thread
 // (OrderAnswerHandlers.cpp).
-#include <cstdio>
 #include <cstring>
 
 #include "common/ErrorCatalogue.h"
@@ -78,7 +77,7 @@ int CTALVOTraderApiEx::ReqCancelOrder(TALVOCancelOrderField* req) {
     const int rv = len > 0 ? send_order(s, line, static_cast<size_t>(len)) : -1;
     if (s.dumpsEnabled()) {
         StructFormater()
-            .Format("TALVOCancelOrderField", kCancelOrderDump, *req, "rv", rv)
+            .Format("TALVOCancelOrderField", kCancelOrderLayout, *req, "rv", rv)
             .writeTo(s);
     }
     return rv;
@@ -114,9 +113,8 @@ int CTALVOTraderApiEx::ReqCancelAllOrder(TALVOCancelAllOrderField* req) {
     }
 
     char line[kCancelLineCapacity];
-    const int len = std::snprintf(line, sizeof line, "%d|%ld|%s|%s\r\n", trade_code::kCancelAll,
-                                  req->lRequestID, req->accountID, req->exchangeID);
-    const int rv = send_order(s, line, static_cast<size_t>(len));
+    const int len = EncodeCancelAllLine(*req, line, sizeof line);
+    const int rv = len > 0 ? send_order(s, line, static_cast<size_t>(len)) : -1;
     if (s.dumpsEnabled()) {
         StructFormater f;
         std::ostream& os = f.stream();

@@ -1,10 +1,9 @@
-// Builders of the order request lines 1021 (insertion) and 1022 (cancellation)
-// from records that have passed the request checks. Pure functions on the
-// caller's buffer: no allocation, no formatted printing; any thread.
+// Builders of the order request lines 1021 (insertion), 1022 (cancellation) and 1222
+// (cancel-all) from records that have passed the request checks, each from its layout. Pure
+// functions on the caller's buffer: no allocation, no formatted printing; any thread.
 #pragma once
 
 #include <cstddef>
-#include <cstring>
 
 #include "public/protocol/MessageCodes.h"
 #include "public/protocol/OrderLayouts.h"
@@ -23,29 +22,18 @@ inline int EncodeInsertOrderLine(const TALVOInsertOrderField& req, char* buf,
     return EncodeLine(kInsertOrderLayout, trade_code::kInsertOrder, req, buf, cap);
 }
 
-namespace order_detail {
-// A text member written up to its width less one, terminated or not.
-template <size_t W>
-inline void AddBoundedText(FieldEncoder& enc, const char (&text)[W]) noexcept {
-    enc.AddText(text, ::strnlen(text, W - 1));
-}
-}  // namespace order_detail
-
-// The 1022 line: account, counter order number, local order number,
-// instrument, request number, session number, exchange, exchange order number.
+// The 1022 line: account, counter order number, local order number, instrument, request
+// number, session number, exchange, exchange order number. Texts the checks let through
+// unterminated (exchange, exchange order number) are cut to their width less one.
 inline int EncodeCancelOrderLine(const TALVOCancelOrderField& req, char* buf,
                                  size_t cap = 512) noexcept {
-    FieldEncoder enc(buf, cap);
-    enc.AddCode(trade_code::kCancelOrder);
-    order_detail::AddBoundedText(enc, req.accountID);
-    enc.AddInt(req.zphOrderID);
-    enc.AddInt(req.localOrderID);
-    order_detail::AddBoundedText(enc, req.instrumentID);
-    enc.AddInt(req.lRequestID);
-    enc.AddInt(req.sessionID);
-    order_detail::AddBoundedText(enc, req.exchangeID);
-    order_detail::AddBoundedText(enc, req.OrderSysID);
-    return enc.Finish();
+    return EncodeLine(kCancelOrderLayout, trade_code::kCancelOrder, req, buf, cap);
+}
+
+// The 1222 line: request number, account, exchange (empty: every exchange).
+inline int EncodeCancelAllLine(const TALVOCancelAllOrderField& req, char* buf,
+                               size_t cap = 512) noexcept {
+    return EncodeLine(kCancelAllOrderLayout, trade_code::kCancelAll, req, buf, cap);
 }
 
 }  // namespace TALVOAPI

@@ -1,11 +1,12 @@
 // ReqForQuote: a trader asks the market makers for a quote on one instrument.
 // Any program thread; the answer arrives through OnRspForQuote.
-#include <cstdio>
 #include <cstring>
 
 #include "common/ErrorCatalogue.h"
 #include "public/protocol/MessageCodes.h"
+#include "public/protocol/QuoteRequestLayouts.h"
 #include "public/rate_control/CRateControl.h"
+#include "public/wire/LayoutCodec.h"
 #include "talvo/TALVOTraderApiEx.h"
 #include "trader/connection/SendOrder.h"
 #include "trader/errors/LocalErrors.h"
@@ -39,8 +40,7 @@ int CTALVOTraderApiEx::ReqForQuote(TALVOForQuoteField* p) {
         queueErrorA(s, kCode, p->lRequestID, p->accountID, INVAL_CONTRACT, -1, -1, "");
         return INVAL_CONTRACT.code;
     }
-    char line[512] = {};
-    int len = std::snprintf(line, sizeof line, "%d|%ld|%s|%s\r\n", kCode, p->lRequestID,
-                            p->accountID, p->instrumentID);
-    return send_order(s, line, static_cast<size_t>(len));
+    char line[512];
+    const int len = EncodeLine(kForQuoteRequestLayout, kCode, *p, line, sizeof line);
+    return len > 0 ? send_order(s, line, static_cast<size_t>(len)) : -1;
 }

@@ -9,6 +9,7 @@
 #include "public/protocol/LoginLayouts.h"
 #include "public/protocol/MessageCodes.h"
 #include "public/rate_control/CAddrConf.h"
+#include "public/wire/LayoutCodec.h"
 #include "talvo/TALVOTraderApiEx.h"
 #include "trader/connection/SendOrder.h"
 #include "trader/errors/LocalErrors.h"
@@ -67,6 +68,8 @@ int CTALVOTraderApiEx::ReqUserLogin(TALVOUserLoginField* req) {
     std::string ip = encryptText(s.cipherKey, s.addr->ipBuff, 255);
     std::string pwd = encryptText(s.cipherKey, passwd, 40);
     explicit_bzero(passwd, sizeof passwd);
+    // Not a layout: the password, IP and MAC travel enciphered, the topic comes from the flow
+    // file and the two versions are fixed, so most fields are not members of the record.
     char line[1024] = {};
     int len =
         std::snprintf(line, sizeof line, "%d|%ld|%s|%s|%s|%s|%d|%s|%s||%d\r\n", trade_code::kLogin,
@@ -101,15 +104,14 @@ int CTALVOTraderApiEx::ReqUserLogout(TALVOUserLogoutField* req) {
         return DUP_LOGOUT.code;
     }
     char line[512];
-    int len = std::snprintf(line, sizeof line, "%d|%ld|%d|%s\r\n", trade_code::kLogout,
-                            req->lRequestID, req->sessionID, req->accountID);
-    return send_order(s, line, static_cast<size_t>(len));
+    const int len = EncodeLine(kLogoutRequestLayout, trade_code::kLogout, *req, line, sizeof line);
+    return len > 0 ? send_order(s, line, static_cast<size_t>(len)) : -1;
 }
 
 int CTALVOTraderApiEx::ReqTradingDay(TALVOTradingDayField* req) {
     if (req == nullptr) return UNKNOWN_ERR.code;
     char line[64];
-    int len =
-        std::snprintf(line, sizeof line, "%d|%ld\r\n", trade_code::kTradingDay, req->lRequestID);
-    return send_order(*session_, line, static_cast<size_t>(len));
+    const int len =
+        EncodeLine(kTradingDayRequestLayout, trade_code::kTradingDay, *req, line, sizeof line);
+    return len > 0 ? send_order(*session_, line, static_cast<size_t>(len)) : -1;
 }

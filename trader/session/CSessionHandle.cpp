@@ -52,6 +52,7 @@ CSessionHandle::~CSessionHandle() {
     spi.store(nullptr, std::memory_order_release);
     pool->set_quit();
     if (socket.load() != nullptr) {
+        // Not a layout: the session end carries the session's own number, no record.
         char line[64];
         int len = std::snprintf(line, sizeof line, "%d|%ld||\r\n", trade_code::kSessionEnd,
                                 sessionID.load());

@@ -30,9 +30,10 @@ void registerForQuoteHandler(LineDispatcher& table, TradeFront& front) {
     auto nextQuote = std::make_shared<std::atomic<long>>(1);
     table.set(
         trade_code::kForQuote, [&front, nextQuote](FrontSession& session, const LineFields& f) {
-            const long requestID = f.number(1);
-            const std::string given = f.text(2);
-            const std::string instrument = f.text(3);
+            const TALVOForQuoteField request = decodeRequest(TALVOAPI::kForQuoteRequestLayout, f);
+            const long requestID = request.lRequestID;
+            const std::string given = request.accountID;
+            const std::string instrument = request.instrumentID;
             auto refuse = [&](const TALVOAPI::CodeMsgPair& entry) {
                 session.send(refusalLine(trade_code::kForQuote, session, requestID, given, entry,
                                          "", -1, -1, instrument));

@@ -16,9 +16,10 @@ namespace trade_code = TALVOAPI::trade_code;
 
 void registerLogoutHandler(LineDispatcher& table, TradeFront& front) {
     table.set(trade_code::kLogout, [&front](FrontSession& session, const LineFields& f) {
+        const TALVOUserLogoutField request = decodeRequest(TALVOAPI::kLogoutRequestLayout, f);
         TALVOUserLogoutInfoRtnField answer{};
-        answer.lRequestID = f.number(1);
-        std::string given = f.text(3);
+        answer.lRequestID = request.lRequestID;
+        std::string given = request.accountID;
         auto account = normaliseAccountId(given);
         copyText(answer.accountID, account ? *account : given);
         if (!account || session.account() != *account) {

@@ -15,7 +15,7 @@ void registerTradingDayHandler(LineDispatcher& table, TradeFront& front) {
     table.set(trade_code::kTradingDay, [&front](FrontSession& session, const LineFields& f) {
         std::string day = front.config().tradingDay;
         TALVOTradingDayRtnField answer{};
-        answer.lRequestID = f.number(1);
+        answer.lRequestID = decodeRequest(TALVOAPI::kTradingDayRequestLayout, f).lRequestID;
         copyText(answer.date, day.empty() ? localDateText() : day);
         session.send(encodeTradeLine(TALVOAPI::kTradingDayLayout, trade_code::kTradingDay, answer));
     });
