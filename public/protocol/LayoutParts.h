@@ -1,22 +1,14 @@
 // Pieces of a line described by more than one layout: a field the record does not keep
-// (the transfer direction, a last-record flag) sits between or after layout parts.
-// Decoding and encoding stay derived from the layouts. Stateless; any thread.
+// (the transfer direction, a last-record flag) sits between or after layout parts
+// (EncodeFields and DecodeFields of LayoutCodec.h). Stateless; any thread.
 #pragma once
 
 #include <cstddef>
-#include <tuple>
 
 #include "public/wire/FieldScanner.h"
 #include "public/wire/LayoutCodec.h"
 
 namespace TALVOAPI {
-
-// Appends the layout's fields of rec to enc, by the appender rules of EncodeLine.
-template <class L>
-inline void EncodeFields(const L& layout, const typename L::Record& rec, FieldEncoder& enc) {
-    std::apply([&](const auto&... entry) { (wire_detail::EncodeEntry(entry, rec, enc), ...); },
-               layout.entries);
-}
 
 // The field at `index` (0 is the code); false when the line has fewer fields.
 inline bool FieldAt(const char* line, size_t length, size_t index, FieldView* field) {
