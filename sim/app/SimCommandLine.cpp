@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "sim/app/AccountOptions.h"
+#include "sim/app/AccountServiceOptions.h"
 #include "sim/app/VenueFiles.h"
 #include "sim/net/FrontAddress.h"
 
@@ -98,8 +99,22 @@ const char* simUsage() {
            "                            turnover) of instrument I (repeatable)\n"
            "  --exchange-status MS:EXCHANGE:STATUS[:INSTRUMENT]\n"
            "                            push an exchange status change (1006) MS after start\n"
-           "                            (repeatable); while running, a line\n"
+           "                            (repeatable); with --control, a line\n"
            "                            \"status EXCHANGE STATUS\" on standard input pushes one\n"
+           "  --bank ACCOUNT:BANKID:BANKACCOUNT:PASSWORD[:CURRENCY]\n"
+           "                            a bank account linked to a futures account for\n"
+           "                            transfers (repeatable). Without --bank and --banks:\n"
+           "                            000000000123 with B01:6222000000000001, password\n"
+           "                            \"654321\", CNY. Prefer --banks with a file only you can "
+           "read\n"
+           "  --banks FILE              bank links, one \"bank ACCOUNT BANKID BANKACCOUNT\n"
+           "                            PASSWORD [CURRENCY]\" per line\n"
+           "  --bill-text TEXT          the settlement bill of every account (at most 1023\n"
+           "                            characters; default: a generated bill of ~1000)\n"
+           "  --equity-mode N           the equity computation mode answered to 1081 (1)\n"
+           "  --control                 read commands from standard input: \"status EXCHANGE\n"
+           "                            STATUS [INSTRUMENT]\", \"repeal SERIAL\",\n"
+           "                            \"notice TYPE TITLE MESSAGE\", \"bill TEXT\"\n"
            "  --allow-non-loopback      allow a listen address other than loopback\n"
            "  --verbose                 log connections and ignored lines to stderr\n"
            "  --help                    show this text\n"
@@ -120,6 +135,8 @@ bool parseSimCommandLine(const std::vector<std::string>& args, SimOptions& optio
     options.trade.listen.port = kDefaultTradePort;
     std::vector<SimAccount> accounts;
     bool accountsGiven = false;
+    std::vector<SimBankLink> banks;
+    bool banksGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&](std::string& out) {
@@ -166,6 +183,30 @@ bool parseSimCommandLine(const std::vector<std::string>& args, SimOptions& optio
         } else if (arg == "--config") {
             if (!value(v) || !readAccountsFile(v, accounts, error)) return false;
             accountsGiven = true;
+        } else if (arg == "--bank") {
+            SimBankLink link;
+            if (!value(v) || !parseBankOption(v, link, error)) return false;
+            banks.push_back(link);
+            banksGiven = true;
+        } else if (arg == "--banks") {
+            if (!value(v) || !readBanksFile(v, banks, error)) return false;
+            banksGiven = true;
+        } else if (arg == "--bill-text") {
+            if (!value(v)) return false;
+            if (v.size() > 1023 || !isFieldSafe(v)) {
+                error = "--bill-text wants at most 1023 characters without '|', CR or LF";
+                return false;
+            }
+            options.trade.services.billText = v;
+        } else if (arg == "--equity-mode") {
+            long mode = 0;
+            if (!value(v) || !parseNumber(v, -2147483647L, 2147483647L, mode)) {
+                error = "--equity-mode wants a number";
+                return false;
+            }
+            options.trade.services.equityMode = static_cast<int>(mode);
+        } else if (arg == "--control") {
+            options.control = true;
         } else if (arg == "--instruments") {
             if (!value(v) || !readInstrumentsFile(v, options.trade.instruments, error)) {
                 return false;
@@ -220,6 +261,7 @@ bool parseSimCommandLine(const std::vector<std::string>& args, SimOptions& optio
         }
     }
     if (accountsGiven) options.trade.accounts = accounts;
+    if (banksGiven) options.trade.services.bankLinks = banks;
     if (!options.trade.listen.allowNonLoopback && !isLoopbackHost(options.trade.listen.host)) {
         error = "refusing non-loopback address " + options.trade.listen.host +
                 " (use --allow-non-loopback)";

@@ -16,6 +16,7 @@ struct SimOptions {
     MdFrontConfig md;
     bool help = false;
     bool verbose = false;
+    bool control = false;  // --control: read control commands from standard input
 };
 
 constexpr unsigned short kDefaultTradePort = 17001;

@@ -1,6 +1,7 @@
 // talvo-front-sim: runs the simulated trade front (and, with --md tcp://HOST:PORT, the md
 // front publishing the venue's instruments every 500 ms, linked to the trade front so quote
-// requests reach its subscribers) until SIGINT or SIGTERM.
+// requests reach its subscribers) until SIGINT or SIGTERM. With --control a reader thread takes
+// control commands (repeal, notice, bill) from standard input.
 // The signals are blocked before any thread starts and taken with sigwait on the main thread,
 // so the io thread never sees them.
 #include <pthread.h>
@@ -9,11 +10,13 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "sim/app/AccountOptions.h"
+#include "sim/app/AccountServiceOptions.h"
 #include "sim/app/SimCommandLine.h"
 #include "sim/link/VenueLink.h"
 #include "sim/md/MdFront.h"
@@ -62,21 +65,27 @@ int main(int argc, char** argv) {
     }
     std::fflush(stdout);
 
-    // Control commands on standard input: "status EXCHANGE STATUS [INSTRUMENT]" pushes an
-    // exchange status change. The reader ends with the process.
-    std::thread([&trade] {
-        std::string line;
-        while (std::getline(std::cin, line)) {
-            if (auto change = parseStatusCommand(line)) {
-                trade.exchangeStatus().change(trade, *change);
-            } else if (!line.empty()) {
-                std::fprintf(stderr, "talvo-front-sim: unknown command '%s'\n", line.c_str());
+    // Commands run under controlMutex; once stopping is set none runs on the stopped front.
+    std::mutex controlMutex;
+    bool stopping = false;
+    if (options.control) {
+        std::thread([&trade, &controlMutex, &stopping] {
+            for (std::string line; std::getline(std::cin, line);) {
+                std::lock_guard<std::mutex> lock(controlMutex);
+                if (stopping) return;
+                std::string reply = runControlCommand(trade, line);
+                if (!reply.empty()) std::printf("%s\n", reply.c_str());
+                std::fflush(stdout);
             }
-        }
-    }).detach();
+        }).detach();
+    }
 
     int received = 0;
     sigwait(&stopSignals, &received);
+    {
+        std::lock_guard<std::mutex> lock(controlMutex);
+        stopping = true;
+    }
     md.reset();
     trade.stop();
     return 0;

@@ -12,6 +12,12 @@ TradeFront::TradeFront(TradeFrontConfig config)
     : LineServer("trade", config.listen),
       config_(config),
       venue_(config),
+      // Transfers move the account's cash in the venue's ledger.
+      transfers_(config.services.bankLinks, config.services.startingCash,
+                 [this](const std::string& account, double delta) {
+                     return venue_.accounts().moveCash(account, delta);
+                 }),
+      services_(config.services),
       statusBoard_(config.reference.initialStatus) {
     registerTradeHandlers(builtIn_, *this);
     if (!config.reference.statusSchedule.empty()) {

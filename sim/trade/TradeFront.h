@@ -10,8 +10,10 @@
 
 #include "sim/net/LineDispatcher.h"
 #include "sim/net/LineServer.h"
+#include "sim/trade/AccountServices.h"
 #include "sim/trade/ExchangeStatusBoard.h"
 #include "sim/trade/TradeFrontConfig.h"
+#include "sim/trade/TransferDesk.h"
 #include "sim/trade/VenueState.h"
 
 namespace talvo::sim {
@@ -29,6 +31,8 @@ class TradeFront : public LineServer {
     VenueState& venue() { return venue_; }
     // The exchanges' trading status; a change is pushed (1006) to every session.
     ExchangeStatusBoard& exchangeStatus() { return statusBoard_; }
+    TransferDesk& transfers() { return transfers_; }
+    AccountServices& services() { return services_; }
     // Sends each delivery to its session, in order (sessions gone meanwhile are skipped).
     void deliver(const Deliveries& deliveries);
 
@@ -46,6 +50,8 @@ class TradeFront : public LineServer {
     mutable std::mutex configMutex_;
     TradeFrontConfig config_;
     VenueState venue_;
+    TransferDesk transfers_;
+    AccountServices services_;
     LineDispatcher builtIn_;                    // filled at construction, then read-only
     LineDispatcher overrides_;                  // io thread
     std::unordered_map<int, bool> overridden_;  // io thread: code -> has a test's handler

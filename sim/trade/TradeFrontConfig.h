@@ -9,6 +9,7 @@
 
 #include "sim/net/ListenConfig.h"
 #include "sim/trade/AccountConfig.h"
+#include "sim/trade/AccountServiceConfig.h"
 #include "sim/trade/ReferenceData.h"
 #include "sim/trade/VenueConfig.h"
 
@@ -53,6 +54,8 @@ struct TradeFrontConfig {
     AccountConfig accountSetup = defaultAccountConfig();
     // Arbitrage instruments, exchange rates and exchange statuses (with their schedule).
     ReferenceData reference = defaultReferenceData();
+    // Bank links, bill, notices and equity mode: read once when the front is built.
+    AccountServiceConfig services;
     // The trading-day answer (1003); empty: today's local date, YYYYMMDD. updateConfig applies.
     std::string tradingDay;
     // Shared with the md front of the same process: quote requests (120) and trades reach it

@@ -20,6 +20,8 @@ void registerTradeHandlers(LineDispatcher& table, TradeFront& front) {
     registerAccountQueryHandlers(table, front);
     registerOrderQueryHandlers(table, front);
     registerInstrumentQueryHandlers(table, front);
+    registerTransferHandlers(table, front);
+    registerAccountServiceHandlers(table, front);
 }
 
 }  // namespace talvo::sim

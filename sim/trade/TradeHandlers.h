@@ -30,6 +30,8 @@ void registerExtendedConditionHandlers(LineDispatcher& table, TradeFront& front)
 void registerAccountQueryHandlers(LineDispatcher& table, TradeFront& front);
 void registerOrderQueryHandlers(LineDispatcher& table, TradeFront& front);
 void registerInstrumentQueryHandlers(LineDispatcher& table, TradeFront& front);
+void registerTransferHandlers(LineDispatcher& table, TradeFront& front);
+void registerAccountServiceHandlers(LineDispatcher& table, TradeFront& front);
 
 // The version-check answer line (without "\r\n") for a reply; empty for NoAnswer.
 std::string versionCheckAnswerLine(const VersionCheckAnswer& answer, VersionCheckReply reply);

@@ -125,12 +125,13 @@ int DoErrorRspYQ(CSessionHandle& session, int /*code*/, int direction, long requ
     char msg[256];
     const CodeMsgPair& entry = (errorCode == INVAL_PRICE.code) ? INVAL_PRICE : INVAL_FEILD;
     FormatCatalogueText(msg, sizeof msg, entry, orEmpty(fieldName));
+    char accountText[kAccountWidth + 1];
     data_node* node = CSessionHandle::getNewDataObj();
     FieldEncoder enc(node->buffer, 1024);
     enc.AddCode(trade_code::kTransferMoney);
     enc.AddInt(requestID);
     enc.AddInt(session.sessionID.load());
-    enc.AddText(orEmpty(account));
+    enc.AddText(LineSafeText(account, kAccountWidth, accountText, sizeof accountText));
     enc.AddInt(direction);
     enc.AddInt(errorCode);
     enc.AddText(msg);

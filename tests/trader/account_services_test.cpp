@@ -1,0 +1,344 @@
+// Bills, trading notices, password change, product confirmation, equity mode and the quote
+// queries against the simulated venue: local checks and throttles, the lines sent, the answers
+// with their error forms and last-record flags, and a password change that takes effect.
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "AccountServiceFixture.h"
+#include "sim/trade/AccountServiceLines.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using talvo::test::AccountServiceFixture;
+using talvo::test::AccountServiceSpi;
+
+TALVOResetPwdField resetRecord(const char* oldPassword, const char* newPassword) {
+    TALVOResetPwdField f;
+    std::memset(&f, 0, sizeof f);
+    f.lRequestID = 6;
+    std::strcpy(f.accountID, "123");
+    std::snprintf(f.oldPasswd, sizeof f.oldPasswd, "%s", oldPassword);
+    std::snprintf(f.newPasswd, sizeof f.newPasswd, "%s", newPassword);
+    return f;
+}
+
+TALVOBillConfirmField billConfirm(int flag) {
+    TALVOBillConfirmField f;
+    std::memset(&f, 0, sizeof f);
+    f.lRequestID = 3;
+    std::strcpy(f.accountID, "123");
+    std::strcpy(f.date, "20261211");
+    f.confirmFlag = flag;
+    return f;
+}
+
+class AccountServicesTest : public AccountServiceFixture {};
+
+// Password changes are throttled for the whole process: these tests use a short interval and
+// wait it out first, whatever ran before them.
+class ShortIntervalTest : public AccountServiceFixture {
+  protected:
+    void configure(talvo::sim::TradeFrontConfig& c) override {
+        c.versionAnswer.queryInterval = "300";
+    }
+    void waitOutInterval() { std::this_thread::sleep_for(350ms); }
+};
+
+TEST_F(AccountServicesTest, PasswordsOfWrongLengthAreRefusedSilently) {
+    ASSERT_NE(login().find("err=null"), std::string::npos);
+    const std::string seventeen(17, 'a');
+    struct Case {
+        std::string oldPassword, newPassword;
+    } const cases[] = {{"secret", seventeen}, {seventeen, "abc"}, {"", "abc"}, {"secret", ""}};
+    size_t from = spi_.count();
+    for (const Case& c : cases) {
+        auto r = resetRecord(c.oldPassword.c_str(), c.newPassword.c_str());
+        EXPECT_EQ(api_->ReqResetPassword(&r), -205) << c.oldPassword << "/" << c.newPassword;
+    }
+    EXPECT_FALSE(spi_.waitFor("OnRspResetPassword", 200ms, from));
+    EXPECT_FALSE(spi_.waitFor("OnRtnErrorMsg", 10ms, from));
+}
+
+TEST_F(ShortIntervalTest, PasswordChangeTakesEffect) {
+    ASSERT_NE(login().find("err=null"), std::string::npos);
+    waitOutInterval();
+    auto mark = front_->received().mark();
+    auto r = resetRecord("secret", "N3wPassword16chr");
+    ASSERT_EQ(api_->ReqResetPassword(&r), 0);
+    auto f = sentFields(1050, mark);
+    ASSERT_EQ(f.size(), 5u);
+    EXPECT_EQ(f[1], "6");
+    EXPECT_EQ(f[2], "000000000123");
+    EXPECT_EQ(decrypt(f[3]), "secret");  // the old password first
+    EXPECT_EQ(decrypt(f[4]), "N3wPassword16chr");
+    auto answer = spi_.waitFor("OnRspResetPassword");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(*answer, "OnRspResetPassword req=6 acc=000000000123 state=0 err=null");
+
+    // A second program: the old password is refused, the new one logs in.
+    auto* other = TALVOZEPHRAAPI::TALVOTraderApi::CreateTALVOTraderApi(nullptr);
+    AccountServiceSpi otherSpi;
+    std::string url = front_->url();
+    ASSERT_EQ(other->Init(url.data(), &otherSpi), 0);
+    ASSERT_TRUE(otherSpi.waitFor("OnFrontConnected"));
+    auto loginWith = [&](const char* password) {
+        TALVOUserLoginField l;
+        std::memset(&l, 0, sizeof l);
+        l.lRequestID = 2;
+        std::strcpy(l.accountID, "123");
+        std::strcpy(l.passwd, password);
+        size_t from = otherSpi.count();
+        EXPECT_EQ(other->ReqUserLogin(&l), 0);
+        auto e = otherSpi.waitFor("OnRspUserLogin", 3s, from);
+        return e ? *e : std::string("no answer");
+    };
+    EXPECT_NE(loginWith("secret").find("err=-103"), std::string::npos);
+    EXPECT_NE(loginWith("N3wPassword16chr").find("err=null"), std::string::npos);
+    other->Release();
+}
+
+TEST_F(ShortIntervalTest, WrongOldPasswordIsRefusedByTheVenue) {
+    ASSERT_NE(login().find("err=null"), std::string::npos);
+    waitOutInterval();
+    auto r = resetRecord("guess", "other1");
+    ASSERT_EQ(api_->ReqResetPassword(&r), 0);
+    auto answer = spi_.waitFor("OnRspResetPassword");
+    ASSERT_TRUE(answer);
+    EXPECT_NE(answer->find("req=0 acc= state=0 err=-103 req=6"), std::string::npos) << *answer;
+    EXPECT_EQ(front_->venue().checkPassword("000000000123", "secret"),
+              talvo::sim::VenueState::PasswordCheck::Ok);
+}
+
+TEST_F(ShortIntervalTest, PasswordChangeIsThrottledAcrossInstances) {
+    auto* other = TALVOZEPHRAAPI::TALVOTraderApi::CreateTALVOTraderApi(nullptr);
+    AccountServiceSpi otherSpi;
+    std::string url = front_->url();
+    ASSERT_EQ(other->Init(url.data(), &otherSpi), 0);
+    ASSERT_TRUE(otherSpi.waitFor("OnFrontConnected"));
+    waitOutInterval();
+    auto r = resetRecord("guess", "other1");
+    EXPECT_EQ(api_->ReqResetPassword(&r), 0);  // no login needed to send it
+    r = resetRecord("guess", "other1");
+    EXPECT_EQ(other->ReqResetPassword(&r), -11);
+    auto e = otherSpi.waitFor("OnRspResetPassword");
+    ASSERT_TRUE(e);
+    EXPECT_NE(e->find("err=-11 req=6"), std::string::npos) << *e;
+    waitOutInterval();
+    r = resetRecord("guess", "other1");
+    EXPECT_EQ(other->ReqResetPassword(&r), 0);
+    other->Release();
+}
+
+TEST_F(AccountServicesTest, BillConfirmationSharesItsIntervalAndAccountWithTradeCodes) {
+    ASSERT_NE(login().find("err=null"), std::string::npos);
+    auto mark = front_->received().mark();
+    auto b = billConfirm(1);
+    EXPECT_EQ(api_->ReqBillConfirm(&b), 0);  // a new account: not timed
+    EXPECT_EQ(front_->received().waitForCode(1091, 1s, mark)->text,
+              "1091|3|000000000123|20261211|1");
+    b = billConfirm(1);
+    EXPECT_EQ(api_->ReqBillConfirm(&b), 0);
+    b = billConfirm(1);
+    EXPECT_EQ(api_->ReqBillConfirm(&b), -11);
+    TALVOQryTradeCodeField t;
+    std::memset(&t, 0, sizeof t);
+    t.lRequestID = 4;
+    std::strcpy(t.accountID, "123");
+    EXPECT_EQ(api_->ReqQryTradeCode(&t), -11);
+
+    auto answer = spi_.waitFor("OnRspBillConfirm req=3 acc=000000000123 flag=1 err=null");
+    ASSERT_TRUE(answer);
+    TALVOQryBillConfirmField q;
+    std::memset(&q, 0, sizeof q);
+    q.lRequestID = 9;
+    std::strcpy(q.accountID, "123");
+    ASSERT_EQ(api_->ReqQryBillConfirm(&q), 0);
+    auto confirmed = spi_.waitFor("OnRspQryBillConfirm");
+    ASSERT_TRUE(confirmed);
+    EXPECT_EQ(*confirmed,
+              "OnRspQryBillConfirm req=9 acc=000000000123 date=20261211 time=8 err=null");
+}
+
+TEST_F(AccountServicesTest, BillConfirmChecksInOrder) {
+    auto b = billConfirm(1);
+    std::strcpy(b.date, "2026121112345");  // 13 characters: no room for the NUL
+    EXPECT_EQ(api_->ReqBillConfirm(&b), -2);
+    b = billConfirm(1);
+    std::strcpy(b.date, "2026|1211");
+    EXPECT_EQ(api_->ReqBillConfirm(&b), -31);  // the login check comes first
+    ASSERT_NE(login().find("err=null"), std::string::npos);
+    size_t from = spi_.count();
+    EXPECT_EQ(api_->ReqBillConfirm(&b), -3);
+    auto e = spi_.waitFor("OnRspBillConfirm", 2s, from);
+    ASSERT_TRUE(e);
+    EXPECT_NE(e->find("flag=1 err=-3 req=3 session=1001 acc=000000000123 local=-1 zph=-1 "
+                      "msg=date"),
+              std::string::npos)
+        << *e;
+}
+
+TEST_F(AccountServicesTest, ErrorAnswerToBillConfirmationReadsFlagOne) {
+    inject("1091|3|1001|000000000123|-209|-1|-00000001|Invalid confirm flag||err");
+    auto e = spi_.waitFor("OnRspBillConfirm");
+    ASSERT_TRUE(e);
+    EXPECT_EQ(*e,
+              "OnRspBillConfirm req=0 acc= flag=1 err=-209 req=3 session=1001 acc=000000000123 "
+              "local=-1 zph=-1 msg=Invalid confirm flag inst=");
+}
+
+TEST_F(AccountServicesTest, LongBillCrossesReceiveBuffers) {
+    ASSERT_NE(login().find("err=null"), std::string::npos);
+    TALVOQryBillField q;
+    std::memset(&q, 0, sizeof q);
+    q.lRequestID = 12;
+    std::strcpy(q.accountID, "123");
+    std::strcpy(q.date, "20261211");
+    auto mark = front_->received().mark();
+    ASSERT_EQ(api_->ReqQryBill(&q), 0);
+    EXPECT_EQ(front_->received().waitForCode(1092, 1s, mark)->text,
+              "1092|12|000000000123|20261211");
+    auto e = spi_.waitFor("OnRspQryBill");
+    ASSERT_TRUE(e);
+    EXPECT_EQ(*e, "OnRspQryBill req=12 acc=000000000123 len=1023 last=1 err=null");
+    ASSERT_EQ(spi_.bills.size(), 1u);
+    EXPECT_EQ(spi_.bills[0], front_->services().bill("000000000123", "20261211"));
+}
+
+TEST_F(AccountServicesTest, EquityModeIsABareLineAfterLogin) {
+    EXPECT_EQ(api_->ReqEquityComputMode(), -31);
+    auto e = spi_.waitFor("OnRtnErrorMsg");
+    ASSERT_TRUE(e);
+    EXPECT_NE(e->find("err=-31 req=-1 session=-1 acc= local=-1 zph=-1 msg=Not login"),
+              std::string::npos)
+        << *e;
+    ASSERT_NE(login().find("err=null"), std::string::npos);
+    auto mark = front_->received().mark();
+    ASSERT_EQ(api_->ReqEquityComputMode(), 0);
+    EXPECT_EQ(front_->received().waitForCode(1081, 1s, mark)->text, "1081");
+    auto mode = spi_.waitFor("OnRspEquityComputMode");
+    ASSERT_TRUE(mode);
+    EXPECT_EQ(*mode, "OnRspEquityComputMode req=0 mode=1");
+}
+
+TEST_F(AccountServicesTest, ProductConfirmation) {
+    TALVOProductField p;
+    std::memset(&p, 0, sizeof p);
+    std::strcpy(p.productID, "desk|tool");
+    std::strcpy(p.vendorID, "acme");
+    EXPECT_EQ(api_->ReqConfirmProductInfo(&p), -3);
+    auto e = spi_.waitFor("OnRtnErrorMsg");
+    ASSERT_TRUE(e);
+    EXPECT_NE(e->find("err=-3 req=-1 session=-1 acc= local=-1 zph=-1 msg=productID"),
+              std::string::npos)
+        << *e;
+    std::memset(p.vendorID, 'v', sizeof p.vendorID);  // 33 characters: too long
+    std::strcpy(p.productID, "desk-tool");
+    EXPECT_EQ(api_->ReqConfirmProductInfo(&p), -2);
+    std::strcpy(p.vendorID, "acme");
+    auto mark = front_->received().mark();
+    ASSERT_EQ(api_->ReqConfirmProductInfo(&p), 0);
+    EXPECT_EQ(front_->received().waitForCode(1004, 1s, mark)->text, "1004|desk-tool|acme");
+    auto answer = spi_.waitFor("OnRspConfirmProductInfo");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(*answer, "OnRspConfirmProductInfo desk-tool acme 0  0");
+}
+
+TEST_F(AccountServicesTest, TradingNoticesQueriedAndPushed) {
+    ASSERT_NE(login().find("err=null"), std::string::npos);
+    TALVOQryTradingNoticeField q;
+    std::memset(&q, 0, sizeof q);
+    q.lRequestID = 15;
+    std::strcpy(q.accountID, "123");
+    auto mark = front_->received().mark();
+    ASSERT_EQ(api_->ReqQryTradingNotice(&q), 0);
+    EXPECT_EQ(front_->received().waitForCode(1058, 1s, mark)->text, "1058|000000000123|15");
+    auto answer = spi_.waitFor("OnRspQryTradingNotice");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(*answer,
+              "OnRspQryTradingNotice req=15 acc=000000000123 title=Trading hours type=1 "
+              "msg=The venue trades from 09:00 to 15:00 local time. last=1 err=null");
+
+    EXPECT_EQ(talvo::sim::pushTradingNotice(*front_, {2, "Margin", std::string(600, 'm')}), 1u);
+    auto pushed = spi_.waitFor("OnRtnTradingNotice");
+    ASSERT_TRUE(pushed);
+    EXPECT_EQ(*pushed, "OnRtnTradingNotice acc=000000000123 title=Margin type=2 len=500");
+    inject("1060|000000000456|Four|3|" + std::string(600, 'x'));
+    ASSERT_TRUE(spi_.waitFor("OnRtnTradingNotice acc=000000000456 title=Four type=3 len=500"));
+    EXPECT_EQ(std::string(spi_.notices.back().noticeMessage), std::string(500, 'x'));
+}
+
+TEST_F(AccountServicesTest, LastRecordFlagsPerCode) {
+    struct Case {
+        std::string line;
+        std::string expected;  // the start of the callback's line
+    } const cases[] = {
+        {"1092|1|000000000123|text", "OnRspQryBill req=1 acc=000000000123 len=4 last=1"},
+        {"1092|1|000000000123|text|0", "OnRspQryBill req=1 acc=000000000123 len=4 last=0"},
+        {"1137|Q1|CFFEX|IF2612|1|09:30:00|2",
+         "OnRspQryQuoteNotice req=2 quote=Q1 exch=CFFEX inst=IF2612 type=1 time=09:30:00 last=0"},
+        {"1137|Q1|CFFEX|IF2612|1|09:30:00|2|1", "OnRspQryQuoteNotice req=2 quote=Q1"},
+        {"1138|3|000000000123|77|IF2612|CFFEX|09:31:00|1",
+         "OnRspQryForQuote req=3 acc=000000000123 zph=77 inst=IF2612 exch=CFFEX time=09:31:00 "
+         "status=1 last=0"},
+        {"1138|3|000000000123|77|IF2612|CFFEX|09:31:00|1|1", "OnRspQryForQuote req=3"},
+        {"1064|4|000000000123|B01|6222|CNY|20261211", "OnRspQryTransferBank req=4"},
+        {"1064|4|000000000123|B01|6222|CNY|20261211|||||0", "OnRspQryTransferBank req=4"},
+        {"1065|5|000000000123|B01|6222|CNY|8|x|2|10.5|0.5|0|ok|09:00:00",
+         "OnRspQryTransferSerial acc=000000000123 bank=B01 bankAcc=6222 cur=CNY serial=8 "
+         "type=2 amount=10.5000 fee=0.5000 status=0 remark=ok last=1"},
+        {"1058|000000000123|T|1|M|x|9|0", "OnRspQryTradingNotice req=9"},
+        {"1137|7|-1|000000000123|-206|-1|-00000001|Queried empty data||err",
+         "OnRspQryQuoteNotice req=0 quote= exch= inst= type=0 time= last=1 err=-206 req=7"},
+    };
+    const char* lastOf[] = {"last=1", "last=0", "last=0", "last=1", "last=0", "last=1",
+                            "last=1", "last=0", "last=1", "last=1", "last=1"};
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        size_t from = spi_.count();
+        inject(cases[i].line);
+        std::string prefix = cases[i].expected.substr(0, cases[i].expected.find(' '));
+        auto e = spi_.waitFor(prefix, 2s, from);
+        ASSERT_TRUE(e) << cases[i].line;
+        EXPECT_EQ(e->rfind(cases[i].expected, 0), 0u) << *e;
+        EXPECT_NE(e->find(lastOf[i]), std::string::npos) << *e;
+    }
+}
+
+TEST_F(AccountServicesTest, QuoteQueriesSendTheirLinesAndRefuseLineBreakingText) {
+    TALVOQryQuoteNoticeField n;
+    std::memset(&n, 0, sizeof n);
+    n.lRequestID = 21;
+    std::strcpy(n.accountID, "123");
+    std::strcpy(n.exchangeID, "CFFEX");
+    std::strcpy(n.instrumentID, "IF2612");
+    auto mark = front_->received().mark();
+    ASSERT_EQ(api_->ReqQryQuoteNotice(&n), 0);  // no login check
+    EXPECT_EQ(front_->received().waitForCode(1137, 1s, mark)->text,
+              "1137|000000000123|21|CFFEX|IF2612");
+    auto e = spi_.waitFor("OnRspQryQuoteNotice");  // the venue answers that it is not logged in
+    ASSERT_TRUE(e);
+    EXPECT_NE(e->find("err=-31 req=21"), std::string::npos) << *e;
+
+    TALVOQryForQuoteField q;
+    std::memset(&q, 0, sizeof q);
+    q.lRequestID = 22;
+    std::strcpy(q.accountID, "12|3");
+    std::strcpy(q.exchangeID, "CFFEX");
+    std::strcpy(q.instrumentID, "IF2612");
+    EXPECT_EQ(api_->ReqQryForQuote(&q), -3);  // the account would travel in the line
+    auto refused = spi_.waitFor("OnRspQryForQuote");
+    ASSERT_TRUE(refused);
+    EXPECT_NE(refused->find("err=-3 req=22 session=-1 acc= local=-1 zph=-1 msg=accountID"),
+              std::string::npos)
+        << *refused;
+    std::strcpy(q.accountID, "123");
+    std::strcpy(q.instrumentID, "IF\r\n2612");
+    EXPECT_EQ(api_->ReqQryForQuote(&q), -3);
+    std::strcpy(q.instrumentID, "IF2612");
+    mark = front_->received().mark();
+    EXPECT_EQ(api_->ReqQryForQuote(&q), -11);  // shares the interval with the notice query
+}
+
+}  // namespace

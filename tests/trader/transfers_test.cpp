@@ -1,0 +1,286 @@
+// Bank-futures transfers end to end against the simulated venue: the request line with its
+// encrypted passwords, the local refusals through the direction's callback, the answers
+// 1063/1066/1067 with their error forms, the venue's cash moving, and the two queries.
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "AccountServiceFixture.h"
+#include "sim/trade/AccountServiceLines.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using talvo::test::AccountServiceFixture;
+
+TALVOReqTransferField transferRecord(double amount, const char* passwd = "secret") {
+    TALVOReqTransferField f;
+    std::memset(&f, 0, sizeof f);
+    std::strcpy(f.bankID, "B01");
+    std::strcpy(f.bankAccount, "6222000000000001");
+    std::strcpy(f.bankPassword, "654321");
+    std::strcpy(f.accountID, "123");
+    std::snprintf(f.passwd, sizeof f.passwd, "%s", passwd);
+    std::strcpy(f.currency, "CNY");
+    f.tradeAmount = amount;
+    f.lRequestID = 7;
+    return f;
+}
+
+class TransferTest : public AccountServiceFixture {
+  protected:
+    double cash() { return front_->venue().accounts().cash("000000000123"); }
+};
+
+TEST_F(TransferTest, BankToFutureSendsEncryptedPasswordsAndMovesCash) {
+    ASSERT_NE(login().find("err=null"), std::string::npos);
+    const double before = cash();
+    auto mark = front_->received().mark();
+    auto r = transferRecord(12345.678);
+    ASSERT_EQ(api_->ReqFromBankToFutureByFuture(&r), 0);
+    auto f = sentFields(1063, mark);
+    ASSERT_EQ(f.size(), 10u);
+    EXPECT_EQ(f[1], "7");
+    EXPECT_EQ(f[2], "000000000123");
+    EXPECT_EQ(decrypt(f[3]), "secret");
+    EXPECT_EQ(f[4], "B01");
+    EXPECT_EQ(f[5], "6222000000000001");
+    EXPECT_EQ(decrypt(f[6]), "654321");
+    EXPECT_EQ(f[7], "CNY");
+    EXPECT_EQ(f[8], "1");
+    EXPECT_EQ(f[9], "12345.6780");
+    auto line = front_->received().waitForCode(1063, 1s, mark)->text;
+    EXPECT_EQ(line.find("secret"), std::string::npos);
+    EXPECT_EQ(line.find("654321"), std::string::npos);
+
+    auto rsp = spi_.waitFor("OnRspFromBankToFutureByFuture");
+    ASSERT_TRUE(rsp);
+    EXPECT_EQ(*rsp,
+              "OnRspFromBankToFutureByFuture req=7 acc=000000000123 bank=B01 "
+              "bankAcc=6222000000000001 amount=12345.6780 serial=1 err=null");
+    auto rtn = spi_.waitFor("OnRtnFromBankToFutureByFuture");
+    ASSERT_TRUE(rtn);
+    EXPECT_EQ(*rtn,
+              "OnRtnFromBankToFutureByFuture req=7 acc=000000000123 bank=B01 "
+              "bankAcc=6222000000000001 amount=12345.6780 serial=1 status=0 err=null");
+    EXPECT_DOUBLE_EQ(cash(), before + 12345.678);
+}
+
+TEST_F(TransferTest, AmountLimitsDifferPerDirection) {
+    ASSERT_NE(login().find("err=null"), std::string::npos);
+    struct Case {
+        bool toFuture;
+        double amount;
+        int result;
+    } const cases[] = {
+        {false, 100000000.00, -4}, {true, 100000000.00, 0},     {false, 99999999.99, 0},
+        {true, 999999999900.0, 0}, {true, 999999999900.01, -4},
+    };
+    for (const Case& c : cases) {
+        size_t from = spi_.count();
+        auto r = transferRecord(c.amount);
+        int rv = c.toFuture ? api_->ReqFromBankToFutureByFuture(&r)
+                            : api_->ReqFromFutureToBankByFuture(&r);
+        EXPECT_EQ(rv, c.result) << c.amount;
+        const char* callback =
+            c.toFuture ? "OnRspFromBankToFutureByFuture" : "OnRspFromFutureToBankByFuture";
+        auto e = spi_.waitFor(callback, 2s, from);
+        ASSERT_TRUE(e) << c.amount;
+        if (c.result == -4) {
+            EXPECT_NE(e->find("err=-4 req=7 session=1001 acc=000000000123"), std::string::npos)
+                << *e;
+            EXPECT_NE(e->find("msg=tradeAmount"), std::string::npos) << *e;
+        } else {
+            // Sent: the venue answers (a transfer, or its refusal for want of cash).
+            EXPECT_NE(e->find("req=7"), std::string::npos) << *e;
+        }
+    }
+}
+
+TEST_F(TransferTest, NotLoggedInReachesTheDirectionsCallback) {
+    auto r = transferRecord(10);
+    EXPECT_EQ(api_->ReqFromBankToFutureByFuture(&r), -31);
+    auto e = spi_.waitFor("OnRspFromBankToFutureByFuture");
+    ASSERT_TRUE(e);
+    EXPECT_NE(e->find("req=0 acc= bank= bankAcc= amount=0.0000 serial=0 err=-31 req=7"),
+              std::string::npos)
+        << *e;
+    r = transferRecord(10);
+    EXPECT_EQ(api_->ReqFromFutureToBankByFuture(&r), -31);
+    e = spi_.waitFor("OnRspFromFutureToBankByFuture");
+    ASSERT_TRUE(e);
+    EXPECT_NE(e->find("err=-31 req=7 session=-1 acc=000000000123 local=0 zph=0 msg=Not login"),
+              std::string::npos)
+        << *e;
+}
+
+TEST_F(TransferTest, BarInPasswordIsEncryptedNotRefused) {
+    ASSERT_NE(login().find("err=null"), std::string::npos);
+    auto mark = front_->received().mark();
+    auto r = transferRecord(10, "se|cr\r\net");
+    ASSERT_EQ(api_->ReqFromBankToFutureByFuture(&r), 0);
+    auto f = sentFields(1063, mark);
+    ASSERT_EQ(f.size(), 10u);  // the password's "|" and line break travel only encrypted
+    EXPECT_EQ(decrypt(f[3]), "se|cr\r\net");
+    // The venue checks it: not the account's password.
+    auto e = spi_.waitFor("OnRspFromBankToFutureByFuture");
+    ASSERT_TRUE(e);
+    EXPECT_NE(e->find("err=-103"), std::string::npos) << *e;
+}
+
+TEST_F(TransferTest, LineBreakingTextIsRefusedAndNeverEchoed) {
+    ASSERT_NE(login().find("err=null"), std::string::npos);
+    struct Case {
+        const char* member;
+        const char* text;
+        int result;
+        const char* expected;  // in the error record
+    } const cases[] = {
+        {"accountID", "12|3", -3, "err=-3 req=7 session=1001 acc= local=0 zph=0 msg=accountID"},
+        {"accountID", "1\r\n3", -3, "err=-3 req=7 session=1001 acc= local=0 zph=0 msg=accountID"},
+        {"bankAccount", "62|22", -3, "acc=000000000123 local=0 zph=0 msg=bankAccount"},
+        {"bankID", "B\n1", -3, "acc=000000000123 local=0 zph=0 msg=bankID"},
+        {"bankPassword", "65|4321", -3, "msg=bankPassword"},
+        {"currency", "C|Y", -3, "msg=currency"},
+        {"accountID", "1234567|90123", -2, "err=-2 req=7 session=1001 acc= local=0"},
+        {"accountID", "1234567890123", -2, "err=-2 req=7 session=1001 acc=123456789012 local=0"},
+    };
+    for (const Case& c : cases) {
+        auto r = transferRecord(10);
+        char* member = std::strcmp(c.member, "accountID") == 0     ? r.accountID
+                       : std::strcmp(c.member, "bankAccount") == 0 ? r.bankAccount
+                       : std::strcmp(c.member, "bankID") == 0      ? r.bankID
+                       : std::strcmp(c.member, "currency") == 0    ? r.currency
+                                                                   : r.bankPassword;
+        std::memcpy(member, c.text, std::strlen(c.text));
+        if (std::strlen(c.text) < 13) member[std::strlen(c.text)] = '\0';
+        size_t from = spi_.count();
+        EXPECT_EQ(api_->ReqFromFutureToBankByFuture(&r), c.result) << c.text;
+        auto e = spi_.waitFor("OnRspFromFutureToBankByFuture", 2s, from);
+        ASSERT_TRUE(e) << c.text;
+        EXPECT_NE(e->find(c.expected), std::string::npos) << *e;
+    }
+}
+
+TEST_F(TransferTest, ErrorLinesAndAnswersByDirection) {
+    inject("1063|9|44|000000000123|2|-230|no such transfer type|err");
+    auto e = spi_.waitFor("OnRspFromFutureToBankByFuture");
+    ASSERT_TRUE(e);
+    EXPECT_EQ(*e,
+              "OnRspFromFutureToBankByFuture req=0 acc= bank= bankAcc= amount=0.0000 serial=0 "
+              "err=-230 req=9 session=44 acc=000000000123 local=0 zph=0 "
+              "msg=no such transfer type inst=");
+    size_t from = spi_.count();
+    inject("1063|9|44|000000000123|3|-230|direction three|err");  // dropped
+    inject("1063|5|000000000123|6222|12|300.5000|3|B01");         // dropped
+    inject("1066|000000000123|6222|300.5|1|12|0|5|B01");
+    inject("1066|5|44|000000000123|2|-231|bank refused|err");
+    inject("1067|000000000123|6222|300.5|12|1|B01");
+    ASSERT_TRUE(spi_.waitFor("OnRtnRepealFromFutureToBankByBank", 2s, from));
+    auto events = spi_.events();
+    std::vector<std::string> seen(events.begin() + static_cast<long>(from), events.end());
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0],
+              "OnRtnFromBankToFutureByFuture req=5 acc=000000000123 bank=B01 bankAcc=6222 "
+              "amount=300.5000 serial=12 status=0 err=null");
+    EXPECT_NE(seen[1].find("OnRtnFromFutureToBankByFuture req=0 acc= "), std::string::npos);
+    EXPECT_NE(seen[1].find("err=-231 req=5 session=44"), std::string::npos) << seen[1];
+    EXPECT_EQ(seen[2],
+              "OnRtnRepealFromFutureToBankByBank acc=000000000123 bank=B01 bankAcc=6222 "
+              "serial=12 amount=300.5000 status=1");
+}
+
+TEST_F(TransferTest, FutureToBankNeedsTheCashAndTheBankMayRepealIt) {
+    ASSERT_NE(login().find("err=null"), std::string::npos);
+    const double before = cash();
+    auto r = transferRecord(before + 1);
+    ASSERT_EQ(api_->ReqFromFutureToBankByFuture(&r), 0);
+    auto e = spi_.waitFor("OnRspFromFutureToBankByFuture");
+    ASSERT_TRUE(e);
+    EXPECT_NE(e->find("err=-231"), std::string::npos) << *e;
+    EXPECT_DOUBLE_EQ(cash(), before);
+
+    size_t from = spi_.count();
+    r = transferRecord(2500);
+    ASSERT_EQ(api_->ReqFromFutureToBankByFuture(&r), 0);
+    ASSERT_TRUE(spi_.waitFor("OnRtnFromFutureToBankByFuture", 2s, from));
+    EXPECT_DOUBLE_EQ(cash(), before - 2500);
+
+    EXPECT_FALSE(talvo::sim::repealTransfer(*front_, 99));
+    ASSERT_TRUE(talvo::sim::repealTransfer(*front_, 1));
+    auto repeal = spi_.waitFor("OnRtnRepealFromFutureToBankByBank");
+    ASSERT_TRUE(repeal);
+    EXPECT_EQ(*repeal,
+              "OnRtnRepealFromFutureToBankByBank acc=000000000123 bank=B01 "
+              "bankAcc=6222000000000001 serial=1 amount=2500.0000 status=1");
+    EXPECT_DOUBLE_EQ(cash(), before);
+    EXPECT_FALSE(talvo::sim::repealTransfer(*front_, 1));  // once only
+}
+
+TEST_F(TransferTest, QueriesListBanksAndSerials) {
+    ASSERT_NE(login().find("err=null"), std::string::npos);
+    auto r = transferRecord(100);
+    ASSERT_EQ(api_->ReqFromBankToFutureByFuture(&r), 0);
+    ASSERT_TRUE(spi_.waitFor("OnRtnFromBankToFutureByFuture"));
+
+    auto mark = front_->received().mark();
+    TALVOQryTransferSerialField s;
+    std::memset(&s, 0, sizeof s);
+    s.lRequestID = 4;
+    std::strcpy(s.accountID, "123");
+    std::strcpy(s.bankID, "B01");
+    std::strcpy(s.bankAccount, "6222000000000001");
+    ASSERT_EQ(api_->ReqQryTransferSerial(&s), 0);
+    auto line = front_->received().waitForCode(1065, 1s, mark);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->text, "1065|4|000000000123|B01|6222000000000001|||");
+    auto serial = spi_.waitFor("OnRspQryTransferSerial");
+    ASSERT_TRUE(serial);
+    EXPECT_EQ(*serial,
+              "OnRspQryTransferSerial acc=000000000123 bank=B01 bankAcc=6222000000000001 "
+              "cur=CNY serial=1 type=1 amount=100.0000 fee=0.0000 status=0 remark=done last=1 "
+              "err=null");
+
+    // The two queries share one interval.
+    TALVOQryTransferBankField b;
+    std::memset(&b, 0, sizeof b);
+    b.lRequestID = 5;
+    std::strcpy(b.accountID, "123");
+    EXPECT_EQ(api_->ReqQryTransferBank(&b), -11);
+    auto limited = spi_.waitFor("OnRspQryTransferBank");
+    ASSERT_TRUE(limited);
+    EXPECT_NE(limited->find("err=-11 req=5"), std::string::npos) << *limited;
+    std::this_thread::sleep_for(1s);
+    size_t from = spi_.count();
+    mark = front_->received().mark();
+    ASSERT_EQ(api_->ReqQryTransferBank(&b), 0);
+    EXPECT_EQ(front_->received().waitForCode(1064, 1s, mark)->text, "1064|5|000000000123||||");
+    auto bank = spi_.waitFor("OnRspQryTransferBank", 2s, from);
+    ASSERT_TRUE(bank);
+    EXPECT_EQ(*bank,
+              "OnRspQryTransferBank req=5 acc=000000000123 bank=B01 bankAcc=6222000000000001 "
+              "cur=CNY last=1 err=null");
+}
+
+TEST_F(TransferTest, QueryChecksComeInTheirOrder) {
+    TALVOQryTransferSerialField s;
+    std::memset(&s, 0, sizeof s);
+    s.lRequestID = 4;
+    std::strcpy(s.accountID, "123");
+    std::memset(s.bankAccount, 'A', sizeof s.bankAccount);  // 41 characters, no NUL
+    EXPECT_EQ(api_->ReqQryTransferSerial(&s), -2);          // before the login check
+    s.bankAccount[0] = '\0';
+    std::strcpy(s.bankID, "B|1");
+    EXPECT_EQ(api_->ReqQryTransferSerial(&s), -31);
+    ASSERT_NE(login().find("err=null"), std::string::npos);
+    size_t from = spi_.count();
+    EXPECT_EQ(api_->ReqQryTransferSerial(&s), -3);
+    auto e = spi_.waitFor("OnRspQryTransferSerial", 2s, from);
+    ASSERT_TRUE(e);
+    EXPECT_NE(e->find("err=-3 req=4 session=1001 acc=000000000123 local=-1 zph=-1 msg=bankID"),
+              std::string::npos)
+        << *e;
+}
+
+}  // namespace
