@@ -106,6 +106,7 @@ void TcpConnection::run(void*) {
     data_node* node = nullptr;
     int reason = kReasonReadFailed;
     bool lost = false;
+    bool first = true;  // the dispatch task starts a new line with this connection
     while (!global_->closing()) {
         if (!waitFor(socket_, APR_POLLIN, kPollStep, global_->pool)) continue;
         if (node == nullptr) node = global_->get_ptr();
@@ -115,6 +116,8 @@ void TcpConnection::run(void*) {
             node->length = bytes;
             node->buffer[bytes] = '\0';
             node->singleLine = 0;
+            node->reserved = first ? kNodeStartsConnection : 0;
+            first = false;
             global_->push(node);
             node = nullptr;
             continue;

@@ -3,6 +3,7 @@
 // life of the instance; every callback of the instance is raised on it.
 #pragma once
 
+#include "public/link/LineReader.h"
 #include "trader/tasks/CRecvTask.h"
 
 namespace TALVOAPI {
@@ -13,18 +14,15 @@ class CCallBackTask : public CRecvTask {
     void run(void* arg) override;
 
     // Splits one raw buffer into lines, keeping an unterminated tail for the
-    // next buffer. Exposed for tests of the reassembly.
-    void consumeRaw(const char* text, size_t length);
-
-    static constexpr size_t kCarryCap = 1024;
+    // next buffer; `text` is cut in place. Exposed for tests of the reassembly.
+    void consumeRaw(char* text, size_t length);
+    // The first bytes of a new connection follow: the old connection's partial line goes.
+    void startConnection() { reader_.reset(); }
 
   private:
     void dispatchSingle(data_node* node);
 
-    char carry_[kCarryCap + 1] = {};
-    size_t carryLen_ = 0;
-    bool discarding_ = false;  // inside a line that overflowed the carry
-    char work_[4096] = {};
+    LineReader reader_;
 };
 
 }  // namespace TALVOAPI

@@ -31,6 +31,7 @@ void CRecvTask::run(void*) {
     }
     s.TD_LOG(5, "CRecvTask: running [%u]", static_cast<unsigned>(GetCurThrID()));
     data_node* held = nullptr;
+    bool first = true;  // the callback task starts a new line with this connection
     bool lost = false;
     apr_status_t lostRv = APR_SUCCESS;
     while (!s.isStopping() && !replaced()) {
@@ -48,9 +49,12 @@ void CRecvTask::run(void*) {
             apr_size_t n = kNodePayload;
             apr_status_t rv = apr_socket_recv(socket_, held->buffer, &n);
             if (rv == APR_SUCCESS && n > 0) {
+                if (replaced()) break;  // bytes of a replaced connection are not delivered
                 held->buffer[n] = '\0';
                 held->length = n;
                 held->singleLine = 0;
+                held->reserved = first ? kNodeStartsConnection : 0;
+                first = false;
                 s.push(held);
                 held = nullptr;
                 if (s.queuedCount() > kBackPressureQueued) apr_sleep(15000);
@@ -70,6 +74,7 @@ void CRecvTask::run(void*) {
     if (held != nullptr) {
         held->clear();
         held->length = 0;
+        held->reserved = 0;
         s.push(held);  // an empty node produces no line; the consumer recycles it
     }
     // A socket replaced by a later Init belongs to this task: close it here.
@@ -107,7 +112,8 @@ void CRecvTask::connectionLost(data_node* held, apr_status_t rv) {
         held->clear();
         int len = std::snprintf(held->buffer, sizeof held->buffer, "%d|%d\r\n", 1008, 4097);
         held->length = static_cast<unsigned long>(len);
-        held->singleLine = 0;
+        held->singleLine = 1;  // never joined to a partial line of the lost connection
+        held->reserved = 0;
         s.push(held);
     } else {
         s.recycle(held);
