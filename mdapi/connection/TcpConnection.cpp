@@ -9,9 +9,9 @@
 #include <cstdio>
 
 #include "mdapi/connection/BufferSend.h"
-#include "mdapi/connection/SigPipe.h"
 #include "mdapi/global/TALVOGlobal.h"
 #include "mdapi/log/MdLog.h"
+#include "public/link/FrontSocket.h"
 #include "public/threadpool/MutexLock.h"
 #include "public/threadpool/ThreadId.h"
 #include "public/wire/LineFormat.h"
@@ -36,53 +36,29 @@ bool waitFor(apr_socket_t* socket, apr_int16_t events, apr_interval_time_t timeo
     return apr_poll(&pfd, 1, &ready, timeout) == APR_SUCCESS && ready > 0;
 }
 
-const char* statusText(apr_status_t rv, char* buf, size_t cap) {
-    return apr_strerror(rv, buf, cap);
-}
-
 }  // namespace
 
 int TcpConnection::create_socket(TALVOGlobal* global, apr_socket_t** out, const char* host,
                                  int port, apr_pool_t* pool) {
-    apr_sockaddr_t* address = nullptr;
-    apr_socket_t* socket = nullptr;
-    if (apr_sockaddr_info_get(&address, host, APR_INET, static_cast<apr_port_t>(port), 0, pool) !=
-            APR_SUCCESS ||
-        apr_socket_create(&socket, APR_INET, SOCK_STREAM, APR_PROTO_TCP, pool) != APR_SUCCESS) {
-        return -1;
-    }
-    apr_socket_opt_set(socket, APR_SO_RCVBUF, 1048576);
-    apr_socket_opt_set(socket, APR_TCP_NODELAY, 1);
-    apr_socket_opt_set(socket, APR_SO_KEEPALIVE, 1);
-    apr_socket_timeout_set(socket, apr_time_from_sec(3));
-    apr_socket_opt_set(socket, APR_SO_NONBLOCK, 1);
-    apr_socket_timeout_set(socket, 0);
-
-    char err[128];
-    apr_status_t rv = apr_socket_connect(socket, address);
-    apr_interval_time_t wait = apr_time_from_sec(5);
-    if (APR_STATUS_IS_ECONNREFUSED(rv)) {
-        MD_LOG(global, 5, "#md: connection refused: rv=%d,err=%s", rv,
-               statusText(rv, err, sizeof err));
-        wait = apr_time_from_sec(1);
-    }
-    if (rv == APR_SUCCESS || waitFor(socket, APR_POLLOUT, wait, pool)) {
-        // A refused or failed connect also polls ready: the probe tells it from a live one.
-        static const char kProbe[] = "1000\r\n";
-        apr_size_t len = sizeof kProbe - 1;
-        rv = apr_socket_send(socket, kProbe, &len);
-        if (rv == APR_SUCCESS && len == sizeof kProbe - 1) {
-            *out = socket;
-            return 0;
-        }
-        MD_LOG(global, 5, "#md connect fail: rv=%d, eof=%d, err=%s", rv, APR_EOF,
-               statusText(rv, err, sizeof err));
-    }
-    apr_socket_close(socket);
-    return -1;
+    static const char kProbe[] = "1000\r\n";  // a heartbeat proves the connection usable
+    FrontSocketOptions options;
+    options.receiveBuffer = 1048576;
+    options.probe = kProbe;
+    options.probeLength = sizeof kProbe - 1;
+    LinkLog log;
+    log.write = [](void* g, const char* text) {
+        MD_LOG(static_cast<TALVOGlobal*>(g), 5, "%s", text);
+    };
+    log.context = global;
+    log.tag = "md";
+    apr_socket_t* socket = OpenFrontSocket(host, port, pool, options, log);
+    if (socket == nullptr) return -1;
+    *out = socket;
+    return 0;
 }
 
 void TcpConnection::retire_socket(TALVOGlobal* global) {
+    std::lock_guard<std::mutex> sockets(global->socketMutex);
     apr_socket_t* socket = global->socket;
     if (socket == nullptr) return;
     global->socket = nullptr;
@@ -134,14 +110,14 @@ void TcpConnection::run(void*) {
 
     bool current = false;
     {
-        MutexLockGuard lock(global_->instanceMutex);
+        std::lock_guard<std::mutex> sockets(global_->socketMutex);
         if (global_->receivingSocket == socket_) global_->receivingSocket = nullptr;
         current = global_->socket == socket_;
         // A socket Init replaced is ours to close; the current one stays open until the next
         // Init or release.
         if (!current) apr_socket_close(socket_);
     }
-    IgnoreSigPipeLogged();
+    IgnoreSigPipe(0);
     char err[128];
     MD_LOG(global_, 5, "TcpConnection: recv failed rv=[%d][%d], err=[%s], bExit=[%d]", rv,
            static_cast<int>(bytes), apr_strerror(rv, err, sizeof err), global_->closing() ? 1 : 0);
@@ -153,6 +129,7 @@ void TcpConnection::run(void*) {
         node->singleLine = 1;
         global_->push(node);
         node = nullptr;
+        global_->connectWait.signal();  // a check waiting on this connection fails at once
     }
     if (node != nullptr) global_->recycle(node);
     MD_LOG(global_, 5, "TcpConnection thread exit [%u].\n", static_cast<unsigned>(GetCurThrID()));

@@ -64,8 +64,12 @@ class TALVOGlobal {
     TALVOZEPHRAMDAPI::TALVOMdAPIEx* api = nullptr;
     std::atomic<TALVOZEPHRAMDAPI::TALVOMdSpi*> spi{nullptr};
     apr_pool_t* pool = nullptr;
-    apr_socket_t* socket = nullptr;           // instanceMutex
-    apr_socket_t* receivingSocket = nullptr;  // instanceMutex: the socket a live receive task reads
+    // `socket` is read under instanceMutex or socketMutex and written under both; a receive
+    // task takes only socketMutex (after instanceMutex, never before), so it can end while
+    // Init holds instanceMutex through a check.
+    apr_socket_t* socket = nullptr;
+    apr_socket_t* receivingSocket = nullptr;  // socketMutex: the socket a live receive task reads
+    std::mutex socketMutex;
     std::atomic<int> checkPassed{1};
     std::atomic<int> connected{0};
     EventWait connectWait;    // the check-connect answer arrived

@@ -136,7 +136,10 @@ class CSessionHandle {
 
     // Receive-task ownership: the socket a running receive task reads from. Init
     // hands an old socket to its task to close instead of closing it under it.
-    apr_socket_t* recvSocket = nullptr;  // under `mutex`
+    // `socketMutex` guards the hand-over; it is taken after `mutex`, never before, so a
+    // receive task can finish while Init holds `mutex` for a version check.
+    std::mutex socketMutex;
+    apr_socket_t* recvSocket = nullptr;  // under `socketMutex`
     std::atomic<unsigned> recvGeneration{0};
     // Monitor waits (µs); TEST_ hooks shorten them so heartbeat tests stay fast.
     std::atomic<long> monitorNormalWait{10000000};

@@ -79,7 +79,7 @@ void CRecvTask::run(void*) {
     }
     // A socket replaced by a later Init belongs to this task: close it here.
     {
-        MutexLockGuard guard(s.mutex);
+        std::lock_guard<std::mutex> guard(s.socketMutex);
         if (s.recvSocket == socket_) s.recvSocket = nullptr;
         if (s.socket.load() != socket_) apr_socket_close(socket_);
     }
@@ -93,7 +93,7 @@ void CRecvTask::connectionLost(data_node* held, apr_status_t rv) {
              held ? static_cast<int>(held->length) : 0, held ? held->buffer : "");
     bool current = false;
     {
-        MutexLockGuard guard(s.mutex);
+        std::lock_guard<std::mutex> guard(s.socketMutex);
         current = s.socket.load() == socket_ && !replaced();
         if (current && s.pollset != nullptr) {
             apr_pollfd_t pfd = {};
@@ -115,6 +115,7 @@ void CRecvTask::connectionLost(data_node* held, apr_status_t rv) {
         held->singleLine = 1;  // never joined to a partial line of the lost connection
         held->reserved = 0;
         s.push(held);
+        s.signalCheck();  // a version check waiting on this connection fails at once
     } else {
         s.recycle(held);
     }
