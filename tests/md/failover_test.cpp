@@ -50,8 +50,7 @@ TEST_P(MdFailoverTest, InitReachesTheSecondFront) {
     const std::string list = firstFrontUrl() + ";" + url();
     const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(init(list), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start,
-              GetParam() == FirstFront::Silent ? 7s : 2s);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, GetParam() == FirstFront::Silent ? 7s : 2s);
     ASSERT_TRUE(spi_.waitFor("connected", 1, 2s));
     if (GetParam() == FirstFront::AnotherKind) {
         // The refusal comes first.

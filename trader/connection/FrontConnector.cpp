@@ -152,14 +152,13 @@ int TraderInit(CSessionHandle& session, const char* addresses,
         session.addr->getIP(s);
         std::snprintf(session.frontAddress, sizeof session.frontAddress, "%s", list);
         TALVOZEPHRAAPI::TALVOTraderSpi* previous = session.spi.exchange(spi);
-        unsigned generation = 0;
         {
             std::lock_guard<std::mutex> sockets(session.socketMutex);
             session.socket = s;
             session.recvSocket = s;
-            generation = ++session.recvGeneration;
+            ++session.recvGeneration;
         }
-        postTask(session, new CRecvTask(&session, s, generation));
+        session.wakeCallback();  // the callback task takes the new connection up
         if (previous == nullptr) {
             postTask(session, new CCallBackTask(&session));
             postTask(session, new CMonitorTask(&session));

@@ -11,24 +11,33 @@ namespace {
 constexpr apr_interval_time_t kQueueWait = 15000;
 }
 
-CCallBackTask::CCallBackTask(CSessionHandle* session) : CRecvTask(session, nullptr, 0) {}
+CCallBackTask::CCallBackTask(CSessionHandle* session) : CRecvTask(session) {}
 
+// The queue first: a local line produced before a front line was read comes
+// before it. Front lines are dispatched as they are read, with no hand-over.
 void CCallBackTask::run(void*) {
     CSessionHandle& s = *session_;
     s.callbackThread = GetCurThrID();
     s.TD_LOG(5, "CCallBackTask: running [%u].", static_cast<unsigned>(GetCurThrID()));
     while (!s.isStopping()) {
-        data_node* node = nullptr;
-        if (!s.popEvent(node)) {
-            s.waitEvent(kQueueWait);
-            continue;
-        }
+        dispatchQueued();
+        if (s.isStopping()) break;
+        if (receive()) continue;
+        s.waitEvent(socketFd(), kQueueWait);
+    }
+    retire();
+    s.TD_LOG(5, "CCallBackTask: exit [%u].", static_cast<unsigned>(GetCurThrID()));
+}
+
+void CCallBackTask::dispatchQueued() {
+    CSessionHandle& s = *session_;
+    data_node* node = nullptr;
+    while (!s.isStopping() && s.popEvent(node)) {
         if (node == nullptr) continue;
         if (node->singleLine) {
             dispatchSingle(node);
         } else {
-            // The received length counts, not the first NUL: a stray NUL from the
-            // front must not swallow the lines after it in the same read.
+            // Raw bytes queued by hand: the received length counts, not the first NUL.
             size_t len =
                 node->length < sizeof node->buffer ? node->length : sizeof node->buffer - 1;
             if (node->reserved == kNodeStartsConnection) startConnection();
@@ -36,7 +45,6 @@ void CCallBackTask::run(void*) {
         }
         s.recycle(node);
     }
-    s.TD_LOG(5, "CCallBackTask: exit [%u].", static_cast<unsigned>(GetCurThrID()));
 }
 
 void CCallBackTask::dispatchSingle(data_node* node) {

@@ -1,9 +1,9 @@
-// The consumer of the event queue: reassembles front lines across received
-// buffers and dispatches each to its handler. Runs on one pool thread for the
-// life of the instance; every callback of the instance is raised on it.
+// The callback thread: waits on the front socket and on the event queue at once,
+// dispatches front lines as it reads them and the library's own lines as they
+// were queued. Runs on one pool thread for the life of the instance; every
+// callback of the instance is raised on it.
 #pragma once
 
-#include "public/link/LineReader.h"
 #include "trader/tasks/CRecvTask.h"
 
 namespace TALVOAPI {
@@ -21,8 +21,7 @@ class CCallBackTask : public CRecvTask {
 
   private:
     void dispatchSingle(data_node* node);
-
-    LineReader reader_;
+    void dispatchQueued();
 };
 
 }  // namespace TALVOAPI
