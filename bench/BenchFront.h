@@ -57,7 +57,8 @@ class BenchFront {
     std::string url() const { return "tcp://127.0.0.1:" + std::to_string(port_); }
     int port() const { return port_; }
     bool waitChecked() const {
-        for (int i = 0; i < 5000 && !checked_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (int i = 0; i < 5000 && !checked_; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return checked_;
     }
 
@@ -67,8 +68,8 @@ class BenchFront {
         for (size_t i = 0; i < lines.size(); ++i) {
             long due = start + static_cast<long>(i) * gapNs;
             // Sleeps rather than spins: the sender must not take a core from the reader.
-            std::this_thread::sleep_until(std::chrono::steady_clock::time_point(
-                std::chrono::nanoseconds(due)));
+            std::this_thread::sleep_until(
+                std::chrono::steady_clock::time_point(std::chrono::nanoseconds(due)));
             sent[i] = nowNs();
             ::send(client_, lines[i].data(), lines[i].size(), MSG_NOSIGNAL);
         }
@@ -95,7 +96,8 @@ class BenchFront {
             if (n <= 0) return;
             if (checked_) continue;  // heartbeats and the rest are drained
             got.append(buf, static_cast<size_t>(n));
-            if (got.find("1002|") != std::string::npos && got.find("\r\n", got.find("1002|")) != std::string::npos) {
+            if (got.find("1002|") != std::string::npos &&
+                got.find("\r\n", got.find("1002|")) != std::string::npos) {
                 ::send(client_, answer_.data(), answer_.size(), MSG_NOSIGNAL);
                 checked_ = true;
             }
@@ -160,7 +162,8 @@ inline Percentiles percentiles(const std::vector<long>& sent, const std::vector<
     if (d.empty()) return {0, 0, 0};
     std::sort(d.begin(), d.end());
     auto at = [&](double q) {
-        return static_cast<double>(d[std::min(d.size() - 1, static_cast<size_t>(q * d.size()))]) / 1000.0;
+        return static_cast<double>(d[std::min(d.size() - 1, static_cast<size_t>(q * d.size()))]) /
+               1000.0;
     };
     return {at(0.50), at(0.99), at(0.999)};
 }

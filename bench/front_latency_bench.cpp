@@ -2,7 +2,8 @@
 // floor: one thread that blocks in recv() on the same kind of stream, splits the
 // lines and decodes them. Single lines are written about 50 µs apart by a bare
 // front in this program; each line carries its sequence number, so the callback
-// (or the floor) stamps its arrival. Also counts heap allocations per line.
+// (or the floor) stamps its arrival. Also counts heap allocations per line, and
+// measures lines per second to the callback for a burst, beside the same floor.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -157,8 +158,8 @@ void BM_TraderReturnLatencyFloor(benchmark::State& state) {
         std::atomic<bool> stop{false};
         int fd = -1;
         TALVOOrderRtnField r{};
-        std::thread reader = talvo::bench::floorClient(
-            front.port(), stop, fd, [&](const char* line, size_t len) {
+        std::thread reader =
+            talvo::bench::floorClient(front.port(), stop, fd, [&](const char* line, size_t len) {
                 long now = nowNs();
                 if (std::atoi(line) != 25) return;
                 TALVOAPI::DecodeLine(TALVOAPI::kOrderReturnLayout, line, len, &r);
@@ -227,8 +228,8 @@ void BM_MdLatencyFloor(benchmark::State& state) {
         std::atomic<bool> stop{false};
         int fd = -1;
         TALVODepthMarketDataField d{};
-        std::thread reader = talvo::bench::floorClient(
-            front.port(), stop, fd, [&](const char* line, size_t len) {
+        std::thread reader =
+            talvo::bench::floorClient(front.port(), stop, fd, [&](const char* line, size_t len) {
                 long now = nowNs();
                 if (std::atoi(line) != 1015 || !TALVOAPI::DecodeMarketDataLine(line, len, &d))
                     return;
@@ -246,5 +247,111 @@ void BM_MdLatencyFloor(benchmark::State& state) {
     report(state, sent, received, -1);
 }
 BENCHMARK(BM_MdLatencyFloor)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// --- throughput: a burst written as fast as loopback takes it, to the last callback ---
+
+constexpr size_t kBurst = 200000;
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& l : lines) all += l;
+    return all;
+}
+
+template <class Spi, class MakeApi>
+void libraryThroughput(benchmark::State& state, const std::string& answer,
+                       const std::vector<std::string>& lines, MakeApi makeApi) {
+    const std::string bytes = joined(lines);
+    std::vector<long> received(lines.size());
+    double seconds = 0;
+    long allocations = 0;
+    for (auto _ : state) {
+        BenchFront front(answer);
+        Spi spi(received);
+        auto* api = makeApi();
+        std::string url = front.url();
+        if (api->Init(url.data(), &spi) != 0) {
+            state.SkipWithError("no connection");
+            api->Release();
+            return;
+        }
+        while (!spi.connected) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        long before = g_allocations.load();
+        long start = nowNs();
+        front.blast(bytes);
+        waitAll(received);
+        seconds = (received.back() - start) / 1e9;
+        allocations = g_allocations.load() - before;
+        api->Release();
+    }
+    state.counters["lines/s"] = lines.size() / seconds;
+    state.counters["allocs/line"] = static_cast<double>(allocations) / lines.size();
+}
+
+template <class Decode>
+void floorThroughput(benchmark::State& state, const std::string& answer,
+                     const std::vector<std::string>& lines, Decode decode) {
+    const std::string bytes = joined(lines);
+    double seconds = 0;
+    for (auto _ : state) {
+        BenchFront front(answer);
+        std::atomic<bool> stop{false};
+        std::atomic<long> last{0};
+        size_t count = 0;
+        int fd = -1;
+        std::thread reader =
+            talvo::bench::floorClient(front.port(), stop, fd, [&](const char* line, size_t len) {
+                if (decode(line, len) && ++count == lines.size()) last = nowNs();
+            });
+        front.waitChecked();
+        long start = nowNs();
+        front.blast(bytes);
+        for (int i = 0; i < 5000 && last == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        seconds = (last - start) / 1e9;
+        stop = true;
+        ::shutdown(fd, SHUT_RDWR);
+        reader.join();
+        ::close(fd);
+    }
+    state.counters["lines/s"] = lines.size() / seconds;
+}
+
+void BM_TraderReturnThroughput(benchmark::State& state) {
+    libraryThroughput<TraderStamp>(state, tradeAnswer(), orderReturns(kBurst), [] {
+        return TALVOZEPHRAAPI::TALVOTraderApi::CreateTALVOTraderApi(nullptr);
+    });
+}
+BENCHMARK(BM_TraderReturnThroughput)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_TraderReturnThroughputFloor(benchmark::State& state) {
+    TALVOOrderRtnField r{};
+    floorThroughput(state, tradeAnswer(), orderReturns(kBurst), [&](const char* line, size_t len) {
+        if (std::atoi(line) != 25) return false;
+        TALVOAPI::DecodeLine(TALVOAPI::kOrderReturnLayout, line, len, &r);
+        return true;
+    });
+}
+BENCHMARK(BM_TraderReturnThroughputFloor)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_MdThroughput(benchmark::State& state) {
+    libraryThroughput<MdStamp>(state, talvo::sim::mdCheckAnswerLine(talvo::sim::MdFrontConfig{}),
+                               marketData(kBurst),
+                               [] { return TALVOZEPHRAMDAPI::TALVOMdApi::CreateTALVOMdApi(); });
+}
+BENCHMARK(BM_MdThroughput)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_MdThroughputFloor(benchmark::State& state) {
+    TALVODepthMarketDataField d{};
+    floorThroughput(state, talvo::sim::mdCheckAnswerLine(talvo::sim::MdFrontConfig{}),
+                    marketData(kBurst), [&](const char* line, size_t len) {
+                        return std::atoi(line) == 1015 &&
+                               TALVOAPI::DecodeMarketDataLine(line, len, &d);
+                    });
+}
+BENCHMARK(BM_MdThroughputFloor)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -103,11 +103,11 @@ int TALVOMdAPIEx::Init(char* frontAddress, TALVOMdSpi* spi) {
             {
                 std::lock_guard<std::mutex> sockets(g->socketMutex);
                 g->socket = socket;
-                g->receivingSocket = socket;
+                g->connectionGeneration.fetch_add(1, std::memory_order_release);
             }
             storeLocalAddress(g, socket, entry);
             adopt(g, this, frontAddress, spi);
-            post(g, new TcpConnection(g, socket));
+            g->queueWait.notify();  // the dispatch task takes the new connection up
             if (!g->heartbeatPosted) {
                 g->heartbeatPosted = true;
                 post(g, new HeartBeatTh(g));

@@ -1,12 +1,13 @@
-// Opening the md front connection and the receive task (see TcpConnection.h).
+// Opening the md front connection and reading it (see TcpConnection.h).
 #include "mdapi/connection/TcpConnection.h"
 
 #include <apr_errno.h>
-#include <apr_poll.h>
+#include <apr_portable.h>
 #include <apr_strings.h>
 #include <apr_time.h>
 
 #include <cstdio>
+#include <mutex>
 
 #include "mdapi/connection/BufferSend.h"
 #include "mdapi/global/TALVOGlobal.h"
@@ -20,21 +21,8 @@ namespace TALVOAPI {
 
 namespace {
 
-constexpr apr_interval_time_t kPollStep = 50 * 1000;
-
-// Waits for the socket to be ready for events; true when it is.
-bool waitFor(apr_socket_t* socket, apr_int16_t events, apr_interval_time_t timeout,
-             apr_pool_t* pool) {
-    apr_pollfd_t pfd;
-    pfd.p = pool;
-    pfd.desc_type = APR_POLL_SOCKET;
-    pfd.reqevents = events;
-    pfd.rtnevents = 0;
-    pfd.desc.s = socket;
-    pfd.client_data = nullptr;
-    apr_int32_t ready = 0;
-    return apr_poll(&pfd, 1, &ready, timeout) == APR_SUCCESS && ready > 0;
-}
+constexpr size_t kReadSize = 65536;
+constexpr int kReadsPerPass = 8;  // then the data queue gets its turn
 
 }  // namespace
 
@@ -70,69 +58,98 @@ void TcpConnection::retire_socket(TALVOGlobal* global) {
     }
 }
 
-void TcpConnection::run(void*) {
-    MD_LOG(global_, 5, "TcpConnection thread begin [%u].\n", static_cast<unsigned>(GetCurThrID()));
-    if (socket_ == nullptr) {
-        std::printf("ERROR: socket is null [%p][%p]!\n", static_cast<void*>(global_),
-                    static_cast<void*>(socket_));
-        return;
+TcpConnection::TcpConnection(TALVOGlobal* global, LineSink sink, void* context)
+    : global_(global), sink_(sink), context_(context), buffer_(new char[kReadSize + 1]) {}
+
+void TcpConnection::run(void*) { receive(); }
+
+void TcpConnection::adoptCurrent() {
+    std::lock_guard<std::mutex> sockets(global_->socketMutex);
+    const unsigned generation = global_->connectionGeneration.load(std::memory_order_acquire);
+    if (generation == generation_) return;
+    apr_socket_t* current = global_->socket;
+    if (socket_ != nullptr && socket_ != current) apr_socket_close(socket_);  // Init shut it down
+    generation_ = generation;
+    socket_ = current;
+    fd_ = -1;
+    global_->receivingSocket = current;
+    if (current != nullptr) {
+        apr_os_sock_t fd = -1;
+        apr_os_sock_get(&fd, current);
+        fd_ = fd;
     }
-    apr_status_t rv = APR_SUCCESS;
-    apr_size_t bytes = 0;
-    data_node* node = nullptr;
-    int reason = kReasonReadFailed;
-    bool lost = false;
-    bool first = true;  // the dispatch task starts a new line with this connection
-    while (!global_->closing()) {
-        if (!waitFor(socket_, APR_POLLIN, kPollStep, global_->pool)) continue;
-        if (node == nullptr) node = global_->get_ptr();
-        bytes = kNodePayload;
-        rv = apr_socket_recv(socket_, node->buffer, &bytes);
-        if (bytes > 0) {
-            node->length = bytes;
-            node->buffer[bytes] = '\0';
-            node->singleLine = 0;
-            node->reserved = first ? kNodeStartsConnection : 0;
-            first = false;
-            global_->push(node);
-            node = nullptr;
+    reader_.reset();  // a new connection starts a new line
+}
+
+bool TcpConnection::receive() {
+    adoptCurrent();
+    if (socket_ == nullptr) return false;
+    bool got = false;
+    for (int i = 0; i < kReadsPerPass && !global_->closing(); ++i) {
+        apr_size_t n = kReadSize;
+        const apr_status_t rv = apr_socket_recv(socket_, buffer_.get(), &n);
+        if (n > 0) {
+            got = true;
+            reader_.feed(
+                buffer_.get(), n,
+                [this](char* line, size_t len) {
+                    if (!global_->closing()) sink_(context_, line, len);
+                },
+                [this](size_t seen) {
+                    MD_LOG(global_, 5,
+                           "TcpConnection: line of more than %u bytes dropped (%zu seen)",
+                           static_cast<unsigned>(LineReader::kMaxLine), seen);
+                });
+            if (n < kReadSize) break;  // drained
             continue;
         }
-        if (APR_STATUS_IS_EAGAIN(rv)) continue;
-        if (APR_STATUS_IS_EOF(rv)) {
-            reason = kReasonClosed;
-        } else if (APR_STATUS_IS_ECONNRESET(rv)) {
-            reason = kReasonReset;
-        }
-        lost = true;
+        if (APR_STATUS_IS_EAGAIN(rv)) break;
+        lost(rv);
         break;
     }
+    return got;
+}
 
+void TcpConnection::lost(apr_status_t rv) {
+    int reason = kReasonReadFailed;
+    if (rv == APR_SUCCESS || APR_STATUS_IS_EOF(rv)) {
+        reason = kReasonClosed;
+    } else if (APR_STATUS_IS_ECONNRESET(rv)) {
+        reason = kReasonReset;
+    }
     bool current = false;
     {
         std::lock_guard<std::mutex> sockets(global_->socketMutex);
+        current = global_->socket == socket_ &&
+                  global_->connectionGeneration.load(std::memory_order_acquire) == generation_;
         if (global_->receivingSocket == socket_) global_->receivingSocket = nullptr;
-        current = global_->socket == socket_;
         // A socket Init replaced is ours to close; the current one stays open until the next
         // Init or release.
         if (!current) apr_socket_close(socket_);
+        socket_ = nullptr;
+        fd_ = -1;
     }
     IgnoreSigPipe(0);
     char err[128];
-    MD_LOG(global_, 5, "TcpConnection: recv failed rv=[%d][%d], err=[%s], bExit=[%d]", rv,
-           static_cast<int>(bytes), apr_strerror(rv, err, sizeof err), global_->closing() ? 1 : 0);
-    if (lost && current && !global_->closing()) {
-        global_->connected.store(0);
-        if (node == nullptr) node = global_->get_ptr();
-        const int len = FormatLine(node->buffer, sizeof node->buffer, "%d|%d\r\n", 1008, reason);
-        node->length = static_cast<unsigned long>(len);
-        node->singleLine = 1;
-        global_->push(node);
-        node = nullptr;
-        global_->connectWait.signal();  // a check waiting on this connection fails at once
-    }
-    if (node != nullptr) global_->recycle(node);
-    MD_LOG(global_, 5, "TcpConnection thread exit [%u].\n", static_cast<unsigned>(GetCurThrID()));
+    MD_LOG(global_, 5, "TcpConnection: recv failed rv=[%d], err=[%s], bExit=[%d]", rv,
+           apr_strerror(rv, err, sizeof err), global_->closing() ? 1 : 0);
+    if (!current || global_->closing()) return;
+    global_->connected.store(0);
+    data_node* node = global_->get_ptr();
+    const int len = FormatLine(node->buffer, sizeof node->buffer, "%d|%d\r\n", 1008, reason);
+    node->length = static_cast<unsigned long>(len);
+    node->singleLine = 1;
+    global_->push(node);            // after the local lines produced before it
+    global_->connectWait.signal();  // a check waiting on this connection fails at once
+}
+
+void TcpConnection::retire() {
+    std::lock_guard<std::mutex> sockets(global_->socketMutex);
+    if (socket_ == nullptr) return;
+    if (global_->receivingSocket == socket_) global_->receivingSocket = nullptr;
+    if (global_->socket != socket_) apr_socket_close(socket_);
+    socket_ = nullptr;
+    fd_ = -1;
 }
 
 }  // namespace TALVOAPI

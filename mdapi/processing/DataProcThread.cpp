@@ -15,7 +15,7 @@ namespace TALVOAPI {
 
 namespace {
 
-constexpr long kQueueWaitUsec = 2000;
+constexpr long kQueueWaitUsec = 15000;
 
 size_t countFields(const char* line, size_t length) {
     size_t fields = 1;
@@ -29,24 +29,41 @@ size_t countFields(const char* line, size_t length) {
 
 }  // namespace
 
-DataProcThread::DataProcThread(TALVOGlobal* global) : global_(global) {
+DataProcThread::DataProcThread(TALVOGlobal* global)
+    : global_(global),
+      link_(
+          global,
+          [](void* self, char* line, size_t length) {
+              static_cast<DataProcThread*>(self)->doHandleRsp(line, static_cast<int>(length));
+          },
+          this) {
     std::memset(&snapshot_, 0, sizeof snapshot_);
 }
 
+// The queue first: a local line produced before a front line was read comes before it.
+// Front lines are dispatched as they are read, with no hand-over between threads.
 void DataProcThread::run(void*) {
     for (;;) {
         if (global_->closing()) {
+            link_.retire();
             reader_.reset();
             MD_LOG(global_, 6, "DataProcThread thread exit.\n");
             return;
         }
-        data_node* node = nullptr;
-        if (global_->dataQueue.pop(node) && node != nullptr) {
-            process(node);
-            global_->recycle(node);
-            continue;
-        }
-        global_->queueWait.waitFor(kQueueWaitUsec);
+        dispatchQueued();
+        if (global_->closing()) continue;
+        if (link_.receive()) continue;
+        global_->queueWait.wait(link_.socketFd(), kQueueWaitUsec,
+                                [this] { return global_->dataQueue.isEmpty(); });
+    }
+}
+
+void DataProcThread::dispatchQueued() {
+    data_node* node = nullptr;
+    while (!global_->closing() && global_->dataQueue.pop(node)) {
+        if (node == nullptr) continue;
+        process(node);
+        global_->recycle(node);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 
+#include "mdapi/connection/TcpConnection.h"
 #include "public/link/LineReader.h"
 #include "public/threadpool/CAbstractTask.h"
 #include "talvo/TALVOApiStruct.h"
@@ -37,7 +38,10 @@ class DataProcThread : public CAbstractTask {
   private:
     TALVOZEPHRAMDAPI::TALVOMdSpi* spi_ = nullptr;
     TALVOGlobal* global_;
-    LineReader reader_;  // the current connection's partial line
+    void dispatchQueued();
+
+    LineReader reader_;   // raw buffers queued by hand (tests)
+    TcpConnection link_;  // the front connection, read on this task's thread
     TALVODepthMarketDataField snapshot_;
 };
 
