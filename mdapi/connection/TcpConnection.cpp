@@ -2,7 +2,6 @@
 #include "mdapi/connection/TcpConnection.h"
 
 #include <apr_errno.h>
-#include <apr_portable.h>
 #include <apr_strings.h>
 #include <apr_time.h>
 
@@ -18,13 +17,6 @@
 #include "public/wire/LineFormat.h"
 
 namespace TALVOAPI {
-
-namespace {
-
-constexpr size_t kReadSize = 65536;
-constexpr int kReadsPerPass = 8;  // then the data queue gets its turn
-
-}  // namespace
 
 int TcpConnection::create_socket(TALVOGlobal* global, apr_socket_t** out, const char* host,
                                  int port, apr_pool_t* pool) {
@@ -59,75 +51,46 @@ void TcpConnection::retire_socket(TALVOGlobal* global) {
 }
 
 TcpConnection::TcpConnection(TALVOGlobal* global, LineSink sink, void* context)
-    : global_(global), sink_(sink), context_(context), buffer_(new char[kReadSize + 1]) {}
+    : global_(global), sink_(sink), context_(context) {}
 
 void TcpConnection::run(void*) { receive(); }
 
-void TcpConnection::adoptCurrent() {
-    std::lock_guard<std::mutex> sockets(global_->socketMutex);
-    const unsigned generation = global_->connectionGeneration.load(std::memory_order_acquire);
-    if (generation == generation_) return;
-    apr_socket_t* current = global_->socket;
-    if (socket_ != nullptr && socket_ != current) apr_socket_close(socket_);  // Init shut it down
-    generation_ = generation;
-    socket_ = current;
-    fd_ = -1;
-    global_->receivingSocket = current;
-    if (current != nullptr) {
-        apr_os_sock_t fd = -1;
-        apr_os_sock_get(&fd, current);
-        fd_ = fd;
-    }
-    reader_.reset();  // a new connection starts a new line
-}
-
 bool TcpConnection::receive() {
-    adoptCurrent();
-    if (socket_ == nullptr) return false;
-    bool got = false;
-    for (int i = 0; i < kReadsPerPass && !global_->closing(); ++i) {
-        apr_size_t n = kReadSize;
-        const apr_status_t rv = apr_socket_recv(socket_, buffer_.get(), &n);
-        if (n > 0) {
-            got = true;
-            reader_.feed(
-                buffer_.get(), n,
-                [this](char* line, size_t len) {
-                    if (!global_->closing()) sink_(context_, line, len);
-                },
-                [this](size_t seen) {
-                    MD_LOG(global_, 5,
-                           "TcpConnection: line of more than %u bytes dropped (%zu seen)",
-                           static_cast<unsigned>(LineReader::kMaxLine), seen);
-                });
-            if (n < kReadSize) break;  // drained
-            continue;
-        }
-        if (APR_STATUS_IS_EAGAIN(rv)) break;
-        lost(rv);
-        break;
+    {
+        // Init hands a new connection over by raising the generation.
+        std::lock_guard<std::mutex> sockets(global_->socketMutex);
+        link_.adopt(global_->socket, global_->connectionGeneration.load(std::memory_order_acquire),
+                    global_->receivingSocket);
     }
-    return got;
+    apr_status_t lostRv = APR_SUCCESS;
+    const FrontReader::Pass pass = link_.receive(
+        [this](char* line, size_t len) {
+            if (!global_->closing()) sink_(context_, line, len);
+        },
+        [this](size_t seen) {
+            MD_LOG(global_, 5, "TcpConnection: line of more than %u bytes dropped (%zu seen)",
+                   static_cast<unsigned>(LineReader::kMaxLine), seen);
+        },
+        &lostRv);
+    if (pass == FrontReader::Pass::Lost) lost(lostRv);
+    return pass == FrontReader::Pass::Read;
 }
 
 void TcpConnection::lost(apr_status_t rv) {
     int reason = kReasonReadFailed;
-    if (rv == APR_SUCCESS || APR_STATUS_IS_EOF(rv)) {
+    if (APR_STATUS_IS_EOF(rv)) {
         reason = kReasonClosed;
     } else if (APR_STATUS_IS_ECONNRESET(rv)) {
         reason = kReasonReset;
     }
     bool current = false;
     {
-        std::lock_guard<std::mutex> sockets(global_->socketMutex);
-        current = global_->socket == socket_ &&
-                  global_->connectionGeneration.load(std::memory_order_acquire) == generation_;
-        if (global_->receivingSocket == socket_) global_->receivingSocket = nullptr;
-        // A socket Init replaced is ours to close; the current one stays open until the next
+        // A socket Init replaced is closed here; the current one stays open until the next
         // Init or release.
-        if (!current) apr_socket_close(socket_);
-        socket_ = nullptr;
-        fd_ = -1;
+        std::lock_guard<std::mutex> sockets(global_->socketMutex);
+        current = link_.release(global_->socket,
+                                global_->connectionGeneration.load(std::memory_order_acquire),
+                                global_->receivingSocket);
     }
     IgnoreSigPipe(0);
     char err[128];
@@ -145,11 +108,8 @@ void TcpConnection::lost(apr_status_t rv) {
 
 void TcpConnection::retire() {
     std::lock_guard<std::mutex> sockets(global_->socketMutex);
-    if (socket_ == nullptr) return;
-    if (global_->receivingSocket == socket_) global_->receivingSocket = nullptr;
-    if (global_->socket != socket_) apr_socket_close(socket_);
-    socket_ = nullptr;
-    fd_ = -1;
+    link_.release(global_->socket, global_->connectionGeneration.load(std::memory_order_acquire),
+                  global_->receivingSocket);
 }
 
 }  // namespace TALVOAPI

@@ -11,9 +11,8 @@
 #include <apr_pools.h>
 
 #include <cstddef>
-#include <memory>
 
-#include "public/link/LineReader.h"
+#include "public/link/FrontReader.h"
 #include "public/threadpool/CAbstractTask.h"
 
 namespace TALVOAPI {
@@ -37,7 +36,7 @@ class TcpConnection : public CAbstractTask {
     // read something.
     bool receive();
     // The descriptor to wait on; -1 while there is no live connection.
-    int socketFd() const { return fd_; }
+    int socketFd() const { return link_.fd(); }
     // Gives the connection up when the dispatch task ends.
     void retire();
 
@@ -49,17 +48,12 @@ class TcpConnection : public CAbstractTask {
     static void retire_socket(TALVOGlobal* global);
 
   private:
-    void adoptCurrent();
     void lost(apr_status_t rv);
 
     TALVOGlobal* global_;
     LineSink sink_;
     void* context_;
-    apr_socket_t* socket_ = nullptr;
-    int fd_ = -1;
-    unsigned generation_ = 0;
-    LineReader reader_;
-    std::unique_ptr<char[]> buffer_;
+    FrontReader link_;  // the front connection and its partial line
 };
 
 }  // namespace TALVOAPI

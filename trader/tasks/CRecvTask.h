@@ -6,8 +6,7 @@
 
 #include <apr_network_io.h>
 
-#include <memory>
-
+#include "public/link/FrontReader.h"
 #include "public/link/LineReader.h"
 #include "public/threadpool/ThreadPool.h"
 #include "trader/session/DataNode.h"
@@ -31,7 +30,7 @@ class CRecvTask : public CAbstractTask {
     void run(void* arg) override;
     bool receive();
     // The file descriptor to wait on; -1 while there is no live connection.
-    int socketFd() const { return fd_; }
+    int socketFd() const { return link_.fd(); }
     // Gives up the connection on exit: closes it unless it is still current.
     void retire();
 
@@ -41,16 +40,12 @@ class CRecvTask : public CAbstractTask {
   protected:
     CSessionHandle* session_;
     TALVOZEPHRAAPI::TALVOTraderSpi* spi_ = nullptr;  // callback object of the current dispatch
-    LineReader reader_;                              // the current connection's partial line
+    LineReader reader_;                              // raw buffers queued by hand (tests)
 
   private:
-    void adoptCurrent();
     void connectionLost(apr_status_t rv);
 
-    apr_socket_t* socket_ = nullptr;  // the connection read; null when none or lost
-    int fd_ = -1;
-    unsigned generation_ = 0;  // of the connection taken up last
-    std::unique_ptr<char[]> buffer_;
+    FrontReader link_;  // the front connection and its partial line
 
   public:
     // --- handlers, one per message code ---
