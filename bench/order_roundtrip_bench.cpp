@@ -2,6 +2,8 @@
 // through the simulated front, to OnRspInsertOrder on the callback thread. It
 // measures the library's receive and callback path plus the loopback socket and
 // the simulator's handling, so it is an upper bound for the library's share.
+// Its floor, in the same run: a TCP ping-pong of request- and answer-sized
+// messages between two threads that block in recv(). Both report p50 and p99.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -9,7 +11,10 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "BenchFront.h"
 #include "sim/trade/TradeFront.h"
 #include "talvo/TALVOTraderApi.h"
 
@@ -38,6 +43,13 @@ class WaitingSpi : public TALVOZEPHRAAPI::TALVOTraderSpi {
     int count_ = 0;
 };
 
+void reportPercentiles(benchmark::State& state, std::vector<long>& took) {
+    if (took.empty()) return;
+    std::sort(took.begin(), took.end());
+    state.counters["p50_us"] = took[took.size() / 2] / 1000.0;
+    state.counters["p99_us"] = took[std::min(took.size() - 1, took.size() * 99 / 100)] / 1000.0;
+}
+
 void BM_OrderRoundTrip(benchmark::State& state) {
     talvo::sim::TradeFront front;
     if (front.start() != 0) {
@@ -63,17 +75,78 @@ void BM_OrderRoundTrip(benchmark::State& state) {
     order.orderAmount = 1;
     order.buySellType = 1;
     long id = 1;
+    std::vector<long> took;
+    took.reserve(1 << 20);
     for (auto _ : state) {
         order.localOrderID = id++;
         order.insertPrice = 3000.0 + static_cast<double>(id % 100) * 0.2;  // rests, never trades
+        long start = talvo::bench::nowNs();
         if (api->ReqInsertOrder(&order) != 0 || !spi.wait()) {
             state.SkipWithError("order lost");
             break;
         }
+        took.push_back(talvo::bench::nowNs() - start);
     }
+    reportPercentiles(state, took);
     api->Release();
     front.stop();
 }
 BENCHMARK(BM_OrderRoundTrip)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The floor: request-sized bytes one way, answer-sized bytes back, each side a
+// thread blocking in recv() on a loopback TCP connection with TCP_NODELAY.
+constexpr size_t kRequestBytes = 200;
+constexpr size_t kAnswerBytes = 300;
+
+bool recvAll(int fd, char* buf, size_t n) {
+    size_t got = 0;
+    while (got < n) {
+        ssize_t r = ::recv(fd, buf + got, n - got, 0);
+        if (r <= 0) return false;
+        got += static_cast<size_t>(r);
+    }
+    return true;
+}
+
+void BM_TcpPingPong(benchmark::State& state) {
+    int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(listener, 1);
+    socklen_t len = sizeof a;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
+    std::thread echo([listener] {
+        int fd = ::accept(listener, nullptr, nullptr);
+        talvo::bench::setNoDelay(fd);
+        char in[kRequestBytes];
+        char out[kAnswerBytes] = {};
+        while (recvAll(fd, in, sizeof in)) ::send(fd, out, sizeof out, MSG_NOSIGNAL);
+        ::close(fd);
+    });
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    talvo::bench::setNoDelay(fd);
+    char request[kRequestBytes] = {};
+    char answer[kAnswerBytes];
+    std::vector<long> took;
+    took.reserve(1 << 20);
+    for (auto _ : state) {
+        long start = talvo::bench::nowNs();
+        ::send(fd, request, sizeof request, MSG_NOSIGNAL);
+        if (!recvAll(fd, answer, sizeof answer)) {
+            state.SkipWithError("echo lost");
+            break;
+        }
+        took.push_back(talvo::bench::nowNs() - start);
+    }
+    reportPercentiles(state, took);
+    ::shutdown(fd, SHUT_RDWR);
+    ::close(fd);
+    echo.join();
+    ::close(listener);
+}
+BENCHMARK(BM_TcpPingPong)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

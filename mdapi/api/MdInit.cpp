@@ -45,6 +45,35 @@ void storeLocalAddress(TALVOGlobal* g, apr_socket_t* socket, const MdAddressEntr
            entry.port, g->localIP, static_cast<int>(localPort));
 }
 
+bool receiving(TALVOGlobal* g) {
+    std::lock_guard<std::mutex> sockets(g->socketMutex);
+    return g->receivingSocket == g->socket;
+}
+
+// The check passed on the current connection (not lost meanwhile).
+bool checkPassed(TALVOGlobal* g) { return g->checkPassed.load() == 1 && g->connected.load() == 1; }
+
+// Makes `spi` and the list current and starts the dispatch task once.
+void adopt(TALVOGlobal* g, TALVOMdAPIEx* api, const char* frontAddress, TALVOMdSpi* spi) {
+    g->api = api;
+    std::strncpy(g->frontAddress, frontAddress, sizeof g->frontAddress - 1);
+    g->frontAddress[sizeof g->frontAddress - 1] = '\0';
+    g->spi.store(spi, std::memory_order_release);
+    if (!g->dispatchPosted) {
+        g->dispatchPosted = true;
+        post(g, new DataProcThread(g));
+    }
+}
+
+// The UDP broadcast and multicast modes: the market-data datagrams' receiver is not part of
+// this library yet; the local check answer makes the dispatch task raise OnFrontConnected.
+int startLocal(TALVOGlobal* g, TALVOMdAPIEx* api, const char* frontAddress, TALVOMdSpi* spi) {
+    adopt(g, api, frontAddress, spi);
+    QueueLocalLine(g, "%d|%p|%s|%d|%d|%s|%d|%s|%d|\r\n", md_code::kCheckConnect,
+                   static_cast<void*>(api), "MD", 13, 15, "", g->mode.load(), "", 0);
+    return 0;
+}
+
 }  // namespace
 
 int TALVOMdAPIEx::Init(char* frontAddress, TALVOMdSpi* spi) {
@@ -55,12 +84,11 @@ int TALVOMdAPIEx::Init(char* frontAddress, TALVOMdSpi* spi) {
     if (g->closing()) return -1;
 
     // A connection whose receive task still reads it is kept when it still passes the check.
-    if (g->socket != nullptr && g->receivingSocket == g->socket &&
-        CheckConnect(g->socket, "MD", spi) == 0 && g->checkPassed.load() == 1) {
+    if (g->socket != nullptr && receiving(g) && CheckConnect(g->socket, "MD", spi) == 0 &&
+        checkPassed(g)) {
         return 0;
     }
 
-    bool usable = false;
     MdAddressEntry entry;
     for (const MdAddressText& piece : SplitMdAddressList(frontAddress)) {
         const std::string& text = piece.text;
@@ -73,15 +101,27 @@ int TALVOMdAPIEx::Init(char* frontAddress, TALVOMdSpi* spi) {
                 0) {
                 continue;
             }
-            g->socket = socket;
+            {
+                std::lock_guard<std::mutex> sockets(g->socketMutex);
+                g->socket = socket;
+                g->connectionGeneration.fetch_add(1, std::memory_order_release);
+            }
             storeLocalAddress(g, socket, entry);
-            usable = true;
-            break;
+            adopt(g, this, frontAddress, spi);
+            g->queueWait.notify();  // the dispatch task takes the new connection up
+            if (!g->heartbeatPosted) {
+                g->heartbeatPosted = true;
+                post(g, new HeartBeatTh(g));
+            }
+            sched_yield();
+            // A front that refuses the check, never answers it or closes during it: the next.
+            if (CheckConnect(socket, "MD", spi) == 0 && checkPassed(g)) return 0;
+            if (g->closing()) return -1;
+            continue;
         }
         if (entry.scheme == "udpb") {
             g->mode.store(kModeUdpBroadcast);
-            usable = true;
-            break;
+            return startLocal(g, this, frontAddress, spi);
         }
         if (entry.scheme == "udpm") {
             g->mode.store(kModeUdpMulticast);
@@ -102,40 +142,11 @@ int TALVOMdAPIEx::Init(char* frontAddress, TALVOMdSpi* spi) {
                 OnApiError(g, -5, "Invalid multicast ip address", -1);
                 continue;
             }
-            usable = true;
-            break;
+            return startLocal(g, this, frontAddress, spi);
         }
         return -1;  // an unknown scheme ends the search
     }
-    if (!usable) return -1;
-
-    g->api = this;
-    std::strncpy(g->frontAddress, frontAddress, sizeof g->frontAddress - 1);
-    g->frontAddress[sizeof g->frontAddress - 1] = '\0';
-    g->spi.store(spi, std::memory_order_release);
-    if (!g->dispatchPosted) {
-        g->dispatchPosted = true;
-        post(g, new DataProcThread(g));
-    }
-
-    const int mode = g->mode.load();
-    if (mode == kModeUdpBroadcast || mode == kModeUdpMulticast) {
-        // The market-data datagrams' receiver is not part of this library yet; the local check
-        // answer makes the dispatch task raise OnFrontConnected.
-        QueueLocalLine(g, "%d|%p|%s|%d|%d|%s|%d|%s|%d|\r\n", md_code::kCheckConnect,
-                       static_cast<void*>(this), "MD", 13, 15, "", mode, "", 0);
-        return 0;
-    }
-
-    g->receivingSocket = g->socket;
-    post(g, new TcpConnection(g, g->socket));
-    if (!g->heartbeatPosted) {
-        g->heartbeatPosted = true;
-        post(g, new HeartBeatTh(g));
-    }
-    sched_yield();
-    if (CheckConnect(g->socket, "MD", spi) != 0) return -1;
-    return g->checkPassed.load() == 1 ? 0 : -1;
+    return -1;
 }
 
 }  // namespace TALVOZEPHRAMDAPI

@@ -52,7 +52,7 @@ TALVOMdAPIEx::~TALVOMdAPIEx() {
         }
     }
     g->dataQueue.push(nullptr);
-    g->queueWait.signal();
+    g->queueWait.notify();
     g->connectWait.signal();
     g->heartbeatWait.signal();
 

@@ -4,29 +4,15 @@
 #include <apr_network_io.h>
 #include <apr_time.h>
 
-#include "mdapi/connection/SigPipe.h"
 #include "mdapi/global/TALVOGlobal.h"
 #include "mdapi/log/MdLog.h"
+#include "public/link/FrontSocket.h"
 #include "public/threadpool/MutexLock.h"
 
 namespace TALVOAPI {
 
 int SendAll(TALVOGlobal* global, apr_socket_t* socket, const char* data, size_t len) {
-    if (socket == nullptr) return -1;
-    size_t sent = 0;
-    while (sent < len) {
-        apr_size_t n = len - sent;
-        const apr_status_t rv = apr_socket_send(socket, data + sent, &n);
-        sent += n;
-        if (sent == len) break;
-        if (rv != APR_SUCCESS && !APR_STATUS_IS_EAGAIN(rv)) {
-            IgnoreSigPipeLogged();
-            return -1;
-        }
-        if (global->closing()) return -1;
-        apr_sleep(500);
-    }
-    return 0;
+    return TALVOAPI::SendAll(socket, data, len, [global] { return global->closing(); });
 }
 
 int BufferSend(TALVOGlobal* global, const char* data, size_t len) {

@@ -1,17 +1,17 @@
-// Opening the md front connection and the receive task (see TcpConnection.h).
+// Opening the md front connection and reading it (see TcpConnection.h).
 #include "mdapi/connection/TcpConnection.h"
 
 #include <apr_errno.h>
-#include <apr_poll.h>
 #include <apr_strings.h>
 #include <apr_time.h>
 
 #include <cstdio>
+#include <mutex>
 
 #include "mdapi/connection/BufferSend.h"
-#include "mdapi/connection/SigPipe.h"
 #include "mdapi/global/TALVOGlobal.h"
 #include "mdapi/log/MdLog.h"
+#include "public/link/FrontSocket.h"
 #include "public/protocol/MessageCodes.h"
 #include "public/threadpool/MutexLock.h"
 #include "public/threadpool/ThreadId.h"
@@ -19,71 +19,27 @@
 
 namespace TALVOAPI {
 
-namespace {
-
-constexpr apr_interval_time_t kPollStep = 50 * 1000;
-
-// Waits for the socket to be ready for events; true when it is.
-bool waitFor(apr_socket_t* socket, apr_int16_t events, apr_interval_time_t timeout,
-             apr_pool_t* pool) {
-    apr_pollfd_t pfd;
-    pfd.p = pool;
-    pfd.desc_type = APR_POLL_SOCKET;
-    pfd.reqevents = events;
-    pfd.rtnevents = 0;
-    pfd.desc.s = socket;
-    pfd.client_data = nullptr;
-    apr_int32_t ready = 0;
-    return apr_poll(&pfd, 1, &ready, timeout) == APR_SUCCESS && ready > 0;
-}
-
-const char* statusText(apr_status_t rv, char* buf, size_t cap) {
-    return apr_strerror(rv, buf, cap);
-}
-
-}  // namespace
-
 int TcpConnection::create_socket(TALVOGlobal* global, apr_socket_t** out, const char* host,
                                  int port, apr_pool_t* pool) {
-    apr_sockaddr_t* address = nullptr;
-    apr_socket_t* socket = nullptr;
-    if (apr_sockaddr_info_get(&address, host, APR_INET, static_cast<apr_port_t>(port), 0, pool) !=
-            APR_SUCCESS ||
-        apr_socket_create(&socket, APR_INET, SOCK_STREAM, APR_PROTO_TCP, pool) != APR_SUCCESS) {
-        return -1;
-    }
-    apr_socket_opt_set(socket, APR_SO_RCVBUF, 1048576);
-    apr_socket_opt_set(socket, APR_TCP_NODELAY, 1);
-    apr_socket_opt_set(socket, APR_SO_KEEPALIVE, 1);
-    apr_socket_timeout_set(socket, apr_time_from_sec(3));
-    apr_socket_opt_set(socket, APR_SO_NONBLOCK, 1);
-    apr_socket_timeout_set(socket, 0);
-
-    char err[128];
-    apr_status_t rv = apr_socket_connect(socket, address);
-    apr_interval_time_t wait = apr_time_from_sec(5);
-    if (APR_STATUS_IS_ECONNREFUSED(rv)) {
-        MD_LOG(global, 5, "#md: connection refused: rv=%d,err=%s", rv,
-               statusText(rv, err, sizeof err));
-        wait = apr_time_from_sec(1);
-    }
-    if (rv == APR_SUCCESS || waitFor(socket, APR_POLLOUT, wait, pool)) {
-        // A refused or failed connect also polls ready: the probe tells it from a live one.
-        constexpr auto& kProbe = kHeartbeatLine;
-        apr_size_t len = sizeof kProbe - 1;
-        rv = apr_socket_send(socket, kProbe, &len);
-        if (rv == APR_SUCCESS && len == sizeof kProbe - 1) {
-            *out = socket;
-            return 0;
-        }
-        MD_LOG(global, 5, "#md connect fail: rv=%d, eof=%d, err=%s", rv, APR_EOF,
-               statusText(rv, err, sizeof err));
-    }
-    apr_socket_close(socket);
-    return -1;
+    constexpr auto& kProbe = kHeartbeatLine;  // a heartbeat proves the connection usable
+    FrontSocketOptions options;
+    options.receiveBuffer = 1048576;
+    options.probe = kProbe;
+    options.probeLength = sizeof kProbe - 1;
+    LinkLog log;
+    log.write = [](void* g, const char* text) {
+        MD_LOG(static_cast<TALVOGlobal*>(g), 5, "%s", text);
+    };
+    log.context = global;
+    log.tag = "md";
+    apr_socket_t* socket = OpenFrontSocket(host, port, pool, options, log);
+    if (socket == nullptr) return -1;
+    *out = socket;
+    return 0;
 }
 
 void TcpConnection::retire_socket(TALVOGlobal* global) {
+    std::lock_guard<std::mutex> sockets(global->socketMutex);
     apr_socket_t* socket = global->socket;
     if (socket == nullptr) return;
     global->socket = nullptr;
@@ -95,66 +51,67 @@ void TcpConnection::retire_socket(TALVOGlobal* global) {
     }
 }
 
-void TcpConnection::run(void*) {
-    MD_LOG(global_, 5, "TcpConnection thread begin [%u].\n", static_cast<unsigned>(GetCurThrID()));
-    if (socket_ == nullptr) {
-        std::printf("ERROR: socket is null [%p][%p]!\n", static_cast<void*>(global_),
-                    static_cast<void*>(socket_));
-        return;
-    }
-    apr_status_t rv = APR_SUCCESS;
-    apr_size_t bytes = 0;
-    data_node* node = nullptr;
-    int reason = kReasonReadFailed;
-    bool lost = false;
-    while (!global_->closing()) {
-        if (!waitFor(socket_, APR_POLLIN, kPollStep, global_->pool)) continue;
-        if (node == nullptr) node = global_->get_ptr();
-        bytes = kNodePayload;
-        rv = apr_socket_recv(socket_, node->buffer, &bytes);
-        if (bytes > 0) {
-            node->length = bytes;
-            node->buffer[bytes] = '\0';
-            node->singleLine = 0;
-            global_->push(node);
-            node = nullptr;
-            continue;
-        }
-        if (APR_STATUS_IS_EAGAIN(rv)) continue;
-        if (APR_STATUS_IS_EOF(rv)) {
-            reason = kReasonClosed;
-        } else if (APR_STATUS_IS_ECONNRESET(rv)) {
-            reason = kReasonReset;
-        }
-        lost = true;
-        break;
-    }
+TcpConnection::TcpConnection(TALVOGlobal* global, LineSink sink, void* context)
+    : global_(global), sink_(sink), context_(context) {}
 
+void TcpConnection::run(void*) { receive(); }
+
+bool TcpConnection::receive() {
+    {
+        // Init hands a new connection over by raising the generation.
+        std::lock_guard<std::mutex> sockets(global_->socketMutex);
+        link_.adopt(global_->socket, global_->connectionGeneration.load(std::memory_order_acquire),
+                    global_->receivingSocket);
+    }
+    apr_status_t lostRv = APR_SUCCESS;
+    const FrontReader::Pass pass = link_.receive(
+        [this](char* line, size_t len) {
+            if (!global_->closing()) sink_(context_, line, len);
+        },
+        [this](size_t seen) {
+            MD_LOG(global_, 5, "TcpConnection: line of more than %u bytes dropped (%zu seen)",
+                   static_cast<unsigned>(LineReader::kMaxLine), seen);
+        },
+        &lostRv);
+    if (pass == FrontReader::Pass::Lost) lost(lostRv);
+    return pass == FrontReader::Pass::Read;
+}
+
+void TcpConnection::lost(apr_status_t rv) {
+    int reason = kReasonReadFailed;
+    if (APR_STATUS_IS_EOF(rv)) {
+        reason = kReasonClosed;
+    } else if (APR_STATUS_IS_ECONNRESET(rv)) {
+        reason = kReasonReset;
+    }
     bool current = false;
     {
-        MutexLockGuard lock(global_->instanceMutex);
-        if (global_->receivingSocket == socket_) global_->receivingSocket = nullptr;
-        current = global_->socket == socket_;
-        // A socket Init replaced is ours to close; the current one stays open until the next
+        // A socket Init replaced is closed here; the current one stays open until the next
         // Init or release.
-        if (!current) apr_socket_close(socket_);
+        std::lock_guard<std::mutex> sockets(global_->socketMutex);
+        current = link_.release(global_->socket,
+                                global_->connectionGeneration.load(std::memory_order_acquire),
+                                global_->receivingSocket);
     }
-    IgnoreSigPipeLogged();
+    IgnoreSigPipe(0);
     char err[128];
-    MD_LOG(global_, 5, "TcpConnection: recv failed rv=[%d][%d], err=[%s], bExit=[%d]", rv,
-           static_cast<int>(bytes), apr_strerror(rv, err, sizeof err), global_->closing() ? 1 : 0);
-    if (lost && current && !global_->closing()) {
-        global_->connected.store(0);
-        if (node == nullptr) node = global_->get_ptr();
-        const int len = FormatLine(node->buffer, sizeof node->buffer, "%d|%d\r\n",
-                                   md_code::kDisconnected, reason);
-        node->length = static_cast<unsigned long>(len);
-        node->singleLine = 1;
-        global_->push(node);
-        node = nullptr;
-    }
-    if (node != nullptr) global_->recycle(node);
-    MD_LOG(global_, 5, "TcpConnection thread exit [%u].\n", static_cast<unsigned>(GetCurThrID()));
+    MD_LOG(global_, 5, "TcpConnection: recv failed rv=[%d], err=[%s], bExit=[%d]", rv,
+           apr_strerror(rv, err, sizeof err), global_->closing() ? 1 : 0);
+    if (!current || global_->closing()) return;
+    global_->connected.store(0);
+    data_node* node = global_->get_ptr();
+    const int len =
+        FormatLine(node->buffer, sizeof node->buffer, "%d|%d\r\n", md_code::kDisconnected, reason);
+    node->length = static_cast<unsigned long>(len);
+    node->singleLine = 1;
+    global_->push(node);            // after the local lines produced before it
+    global_->connectWait.signal();  // a check waiting on this connection fails at once
+}
+
+void TcpConnection::retire() {
+    std::lock_guard<std::mutex> sockets(global_->socketMutex);
+    link_.release(global_->socket, global_->connectionGeneration.load(std::memory_order_acquire),
+                  global_->receivingSocket);
 }
 
 }  // namespace TALVOAPI

@@ -94,7 +94,7 @@ bool TALVOGlobal::push(data_node* node) {
             return false;
         }
     }
-    queueWait.signal();
+    queueWait.notify();
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "mdapi/global/ByteArrayEx.h"
 #include "mdapi/global/EventWait.h"
 #include "mdapi/global/SpinLock.h"
+#include "public/link/LinkWait.h"
 #include "public/protocol/DataNode.h"
 #include "public/threadpool/ArrayLockFreeQueue.h"
 #include "public/threadpool/MutexLock.h"
@@ -64,13 +65,19 @@ class TALVOGlobal {
     TALVOZEPHRAMDAPI::TALVOMdAPIEx* api = nullptr;
     std::atomic<TALVOZEPHRAMDAPI::TALVOMdSpi*> spi{nullptr};
     apr_pool_t* pool = nullptr;
-    apr_socket_t* socket = nullptr;           // instanceMutex
-    apr_socket_t* receivingSocket = nullptr;  // instanceMutex: the socket a live receive task reads
+    // `socket` is read under instanceMutex or socketMutex and written under both; a receive
+    // task takes only socketMutex (after instanceMutex, never before), so it can end while
+    // Init holds instanceMutex through a check.
+    apr_socket_t* socket = nullptr;
+    apr_socket_t* receivingSocket = nullptr;  // socketMutex: the socket the reader still reads
+    std::mutex socketMutex;
+    // Raised (under socketMutex) each time Init makes a new connection current.
+    std::atomic<unsigned> connectionGeneration{0};
     std::atomic<int> checkPassed{1};
     std::atomic<int> connected{0};
     EventWait connectWait;    // the check-connect answer arrived
     EventWait heartbeatWait;  // a heartbeat answer or a disconnection line
-    EventWait queueWait;      // something was queued
+    LinkWait queueWait;       // something was queued, or a new connection is current
     char frontAddress[4097];  // instanceMutex
     MutexLock instanceMutex;
     std::atomic<bool> exitFlag{false};

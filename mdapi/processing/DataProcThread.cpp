@@ -15,7 +15,7 @@ namespace TALVOAPI {
 
 namespace {
 
-constexpr long kQueueWaitUsec = 2000;
+constexpr long kQueueWaitUsec = 15000;
 
 size_t countFields(const char* line, size_t length) {
     size_t fields = 1;
@@ -29,25 +29,41 @@ size_t countFields(const char* line, size_t length) {
 
 }  // namespace
 
-DataProcThread::DataProcThread(TALVOGlobal* global) : global_(global) {
-    std::memset(leftover_, 0, sizeof leftover_);
+DataProcThread::DataProcThread(TALVOGlobal* global)
+    : global_(global),
+      link_(
+          global,
+          [](void* self, char* line, size_t length) {
+              static_cast<DataProcThread*>(self)->doHandleRsp(line, static_cast<int>(length));
+          },
+          this) {
     std::memset(&snapshot_, 0, sizeof snapshot_);
 }
 
+// The queue first: a local line produced before a front line was read comes before it.
+// Front lines are dispatched as they are read, with no hand-over between threads.
 void DataProcThread::run(void*) {
     for (;;) {
         if (global_->closing()) {
-            leftoverLen_ = 0;
+            link_.retire();
+            reader_.reset();
             MD_LOG(global_, 6, "DataProcThread thread exit.\n");
             return;
         }
-        data_node* node = nullptr;
-        if (global_->dataQueue.pop(node) && node != nullptr) {
-            process(node);
-            global_->recycle(node);
-            continue;
-        }
-        global_->queueWait.waitFor(kQueueWaitUsec);
+        dispatchQueued();
+        if (global_->closing()) continue;
+        if (link_.receive()) continue;
+        global_->queueWait.wait(link_.socketFd(), kQueueWaitUsec,
+                                [this] { return global_->dataQueue.isEmpty(); });
+    }
+}
+
+void DataProcThread::dispatchQueued() {
+    data_node* node = nullptr;
+    while (!global_->closing() && global_->dataQueue.pop(node)) {
+        if (node == nullptr) continue;
+        process(node);
+        global_->recycle(node);
     }
 }
 
@@ -59,42 +75,16 @@ void DataProcThread::process(data_node* node) {
         doHandleRsp(node->buffer, static_cast<int>(length));
         return;
     }
-    node->buffer[length] = '\0';
-    char* text = node->buffer;
-    if (leftoverLen_ > 0) {
-        std::memcpy(joined_, leftover_, leftoverLen_);
-        std::memcpy(joined_ + leftoverLen_, node->buffer, length);
-        length += leftoverLen_;
-        joined_[length] = '\0';
-        leftoverLen_ = 0;
-        text = joined_;
-    }
-    dispatchText(text, length);
-}
-
-void DataProcThread::dispatchText(char* text, size_t length) {
-    size_t start = 0;
-    size_t scan = 0;
-    while (scan < length) {
-        const void* cr = std::memchr(text + scan, '\r', length - scan);
-        if (cr == nullptr) break;
-        const size_t pos = static_cast<size_t>(static_cast<const char*>(cr) - text);
-        if (pos + 1 >= length) break;  // "\r" at the end: its "\n" may come next
-        if (text[pos + 1] != '\n') {
-            scan = pos + 1;
-            continue;
-        }
-        if (global_->closing()) return;
-        text[pos] = '\0';
-        doHandleRsp(text + start, static_cast<int>(pos - start));
-        start = scan = pos + 2;
-    }
-    // The incomplete tail waits for the rest of its line (an over-long one is cut).
-    size_t rest = length - start;
-    if (rest > kLeftoverChars) rest = kLeftoverChars;
-    std::memcpy(leftover_, text + start, rest);
-    leftover_[rest] = '\0';
-    leftoverLen_ = rest;
+    if (node->reserved == kNodeStartsConnection) reader_.reset();
+    reader_.feed(
+        node->buffer, length,
+        [this](char* line, size_t len) {
+            if (!global_->closing()) doHandleRsp(line, static_cast<int>(len));
+        },
+        [this](size_t seen) {
+            MD_LOG(global_, 5, "DataProcThread: line of more than %u bytes dropped (%zu seen)",
+                   static_cast<unsigned>(LineReader::kMaxLine), seen);
+        });
 }
 
 void DataProcThread::doHandleRsp(const char* line, int length) {

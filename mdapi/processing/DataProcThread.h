@@ -7,6 +7,8 @@
 
 #include <cstddef>
 
+#include "mdapi/connection/TcpConnection.h"
+#include "public/link/LineReader.h"
 #include "public/protocol/DataNode.h"
 #include "public/threadpool/CAbstractTask.h"
 #include "talvo/TALVOApiStruct.h"
@@ -21,8 +23,6 @@ class TALVOGlobal;
 
 class DataProcThread : public CAbstractTask {
   public:
-    static constexpr size_t kLeftoverChars = 4095;
-
     explicit DataProcThread(TALVOGlobal* global);
     void run(void* arg) override;
 
@@ -33,17 +33,15 @@ class DataProcThread : public CAbstractTask {
     // The 1015 line: decoded into the reused snapshot, raised, then cleared.
     void handleMktData(const char* line, int length);
 
-    size_t leftoverLength() const { return leftoverLen_; }
+    size_t leftoverLength() const { return reader_.carried(); }
 
   private:
-    void dispatchText(char* text, size_t length);
-
     TALVOZEPHRAMDAPI::TALVOMdSpi* spi_ = nullptr;
     TALVOGlobal* global_;
-    char leftover_[kLeftoverChars + 1];
-    size_t leftoverLen_ = 0;
-    // Leftover joined with a whole buffer: 4095 + 2029 bytes and a NUL.
-    char joined_[kLeftoverChars + kNodePayload + 1];
+    void dispatchQueued();
+
+    LineReader reader_;   // raw buffers queued by hand (tests)
+    TcpConnection link_;  // the front connection, read on this task's thread
     TALVODepthMarketDataField snapshot_;
 };
 

@@ -8,6 +8,7 @@
 namespace TALVOAPI {
 
 constexpr unsigned long kNodePayload = 2029;  // bytes a node stores; one more for the NUL
+constexpr char kNodeStartsConnection = 1;     // `reserved`: the first bytes of a connection
 
 struct data_node {
     char buffer[kNodePayload + 1];

@@ -1,5 +1,5 @@
 // The trade front's transfer, bill and notice lines, encoded with the library's own layouts
-// (trader/layouts), and the control actions that push unsolicited ones: a bank repeal (1067)
+// (public/protocol), and the control actions that push unsolicited ones: a bank repeal (1067)
 // and a trading notice (1060). Lines end with "\r\n". Any thread.
 #pragma once
 

@@ -1,5 +1,5 @@
 // The trade front's answer and return lines, encoded from the library's records with the
-// library's own wire layouts (trader/layouts), so the two sides share one description.
+// library's own wire layouts (public/protocol), so the two sides share one description.
 // Each function returns a whole line with "\r\n"; an empty string when it does not fit.
 // Stateless; any thread.
 #pragma once

@@ -117,13 +117,31 @@ TEST_F(MdReassemblyTest, PiecesJoinIntoLines) {
     EXPECT_EQ(task_.leftoverLength(), 0u);
 }
 
-TEST_F(MdReassemblyTest, OverlongTailIsCutAndNeverOverflows) {
+TEST_F(MdReassemblyTest, OverlongLineIsDroppedWholeNeverCut) {
+    // More than the bound without a line end: nothing is dispatched, not even a
+    // cut market-data line, and the line after the end arrives.
+    const std::string head = lineWith("09:30:01.500");
+    feed(head.substr(0, 20));
     const std::string junk(TALVOAPI::kNodePayload, 'x');
-    for (int i = 0; i < 4; ++i) feed(junk);  // 8116 bytes without a line end
-    EXPECT_EQ(task_.leftoverLength(), TALVOAPI::DataProcThread::kLeftoverChars);
+    for (size_t sent = 0; sent <= TALVOAPI::LineReader::kMaxLine; sent += junk.size()) feed(junk);
     feed("\r\n1028|1|-1|after\r\n");
+    EXPECT_EQ(spi_.count("md"), 0u);
     ASSERT_EQ(spi_.count("error"), 1u);
     EXPECT_EQ(spi_.of("error")[0].text, "after");
+    EXPECT_EQ(task_.leftoverLength(), 0u);
+}
+
+TEST_F(MdReassemblyTest, NewConnectionStartsWithAnEmptyCarry) {
+    feed("1028|2|-1|old conn");
+    data_node* node = global_.get_ptr();
+    const std::string line = "1028|3|-1|new conn\r\n";
+    std::memcpy(node->buffer, line.data(), line.size());
+    node->length = line.size();
+    node->reserved = TALVOAPI::kNodeStartsConnection;
+    task_.process(node);
+    global_.recycle(node);
+    ASSERT_EQ(spi_.count("error"), 1u);
+    EXPECT_EQ(spi_.of("error")[0].text, "new conn");
 }
 
 TEST_F(MdReassemblyTest, LocalLinesAreTakenWhole) {

@@ -62,15 +62,30 @@ TEST_F(ReassemblyTest, CarriageReturnAndLineFeedInDifferentBuffers) {
     EXPECT_EQ(events().size(), 1u);
 }
 
-TEST_F(ReassemblyTest, OverlongLineIsDroppedWholeAndTheNextLineSurvives) {
-    // A line longer than the carry is never handed on spliced from pieces.
+TEST_F(ReassemblyTest, LongLineInPiecesArrivesWholeAndOverlongOneIsDropped) {
+    // A 3000-character line in three pieces is one line; one over the bound is
+    // dropped whole and the line after it survives.
     std::string longLine = "1028|1|0|acc|-5|0|0|" + std::string(3000, 'x') + "|i|err";
     feed(longLine.substr(0, 2000));
     feed(longLine.substr(2000, 900));
-    feed(longLine.substr(2900) + "\r\n" + kError + "\r\n");
+    feed(longLine.substr(2900) + "\r\n");
+    std::string overlong = "1028|2|0|acc|-6|0|0|" + std::string(70 * 1024, 'y') + "|i|err";
+    feed(overlong.substr(0, 40000));
+    feed(overlong.substr(40000) + "\r\n" + kError + "\r\n");
+    auto e = events();
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_NE(e[0].find("err=-5 req=1 "), std::string::npos);
+    EXPECT_NE(e[0].find(" inst=i"), std::string::npos) << "the end of the line arrived";
+    EXPECT_NE(e[1].find("req=3 "), std::string::npos);
+}
+
+TEST_F(ReassemblyTest, NewConnectionStartsWithAnEmptyCarry) {
+    feed(std::string(kError).substr(0, 12));
+    task_.startConnection();
+    feed(std::string(kLogin) + "\r\n");
     auto e = events();
     ASSERT_EQ(e.size(), 1u);
-    EXPECT_NE(e[0].find("req=3 "), std::string::npos);
+    EXPECT_EQ(e[0].rfind("OnRspUserLogin req=7", 0), 0u) << e[0];
 }
 
 TEST_F(ReassemblyTest, SingleLineNodeDoesNotDisturbTheCarry) {

@@ -1,8 +1,6 @@
 #include "trader/connection/FrontConnector.h"
 
-#include <apr_portable.h>
 #include <apr_time.h>
-#include <sys/socket.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -31,12 +29,6 @@ namespace {
 constexpr int kMaxAddresses = 64;
 constexpr apr_interval_time_t kCheckWait = 5000000;
 
-void logAprError(apr_socket_t* s, const char* what, apr_status_t rv) {
-    char err[256];
-    LOG(0, "apr_strerror %p: %s ->%d -- %s\n", static_cast<void*>(s), what, rv,
-        apr_strerror(rv, err, sizeof err));
-}
-
 // Sends the version check on the current socket and waits for its answer,
 // which the callback thread evaluates. The session mutex is held by the caller.
 bool checkConnect(CSessionHandle& session) {
@@ -59,13 +51,14 @@ bool checkConnect(CSessionHandle& session) {
         session.TD_LOG(5, "CheckConnect[%u]: timeout", static_cast<unsigned>(GetCurThrID()));
         return false;
     }
-    if (session.checkResult.load() != 0) return false;
-    session.connectState = kConnected;
-    return true;
+    // Woken by the answer (a passing one sets the state connected) or by the loss
+    // of the connection (which sets it not connected).
+    return session.checkResult.load() == 0 && session.connectState.load() == kConnected;
 }
 
 // Closes the current socket, or hands it to the receive task still reading it.
 void dropCurrentSocket(CSessionHandle& session) {
+    std::lock_guard<std::mutex> guard(session.socketMutex);
     apr_socket_t* s = session.socket.exchange(nullptr);
     if (s == nullptr) return;
     if (session.pollset != nullptr) {
@@ -89,89 +82,25 @@ void postTask(CSessionHandle& session, CAbstractTask* task) { session.pool->post
 
 apr_status_t NonblockConnect(CSessionHandle& session, apr_socket_t** slot, apr_pool_t* pool,
                              const char* host, int port) {
-    apr_sockaddr_t* sa = nullptr;
-    apr_status_t rv =
-        apr_sockaddr_info_get(&sa, host, APR_INET, static_cast<apr_port_t>(port), 0, pool);
-    if (rv != APR_SUCCESS) {
-        logAprError(nullptr, "sockaddr_info", rv);
-        return rv;
-    }
-    apr_socket_t* s = nullptr;
-    rv = apr_socket_create(&s, sa->family, SOCK_STREAM, APR_PROTO_TCP, pool);
-    if (rv != APR_SUCCESS) {
-        logAprError(s, "socket_create", rv);
-        return rv;
-    }
-    apr_socket_opt_set(s, APR_SO_RCVBUF, 4194304);
-    rv = apr_socket_opt_set(s, APR_TCP_NODELAY, 1);
-    if (rv != APR_SUCCESS) {
-        logAprError(s, "NODELAY", rv);
-        apr_socket_close(s);
-        return rv;
-    }
-    apr_socket_opt_set(s, APR_SO_KEEPALIVE, 1);
-    apr_socket_timeout_set(s, 3000000);
-    apr_socket_opt_set(s, APR_SO_NONBLOCK, 1);
-    apr_socket_timeout_set(s, 0);
-    if (session.pollset == nullptr) {
-        rv = apr_pollset_create(&session.pollset, 512, session.mpool, APR_POLLSET_THREADSAFE);
-        if (rv != APR_SUCCESS) {
-            apr_socket_close(s);
-            return rv;
-        }
-    }
-    // The connection is probed through a poll set of its own; the session's poll
-    // set may be in use by a receive task of an earlier connection.
-    apr_pollset_t* probe = nullptr;
-    if (apr_pollset_create(&probe, 1, pool, 0) != APR_SUCCESS) {
-        apr_socket_close(s);
+    if (session.pollset == nullptr && apr_pollset_create(&session.pollset, 512, session.mpool,
+                                                         APR_POLLSET_THREADSAFE) != APR_SUCCESS) {
         return -1;
     }
+    FrontSocketOptions options;
+    options.receiveBuffer = 4194304;
+    LinkLog log;
+    log.write = [](void* s, const char* text) {
+        static_cast<CSessionHandle*>(s)->TD_LOG(5, "%s", text);
+    };
+    log.context = &session;
+    log.tag = "td";
+    apr_socket_t* s = OpenFrontSocket(host, port, pool, options, log);
+    if (s == nullptr) return -1;
     apr_pollfd_t pfd = {};
-    pfd.p = pool;
+    pfd.p = session.mpool;
     pfd.desc_type = APR_POLL_SOCKET;
     pfd.desc.s = s;
-    pfd.reqevents = APR_POLLOUT;
-    apr_pollset_add(probe, &pfd);
-    apr_interval_time_t wait = 5000000;
-    rv = apr_socket_connect(s, sa);
-    if (APR_STATUS_IS_ECONNREFUSED(rv)) {
-        char err[256];
-        session.TD_LOG(5, "#td: connection refused: rv=%d,err=%s", rv,
-                       apr_strerror(rv, err, sizeof err));
-        wait = 1000000;
-    }
-    bool connected = (rv == APR_SUCCESS);
-    if (!connected && (APR_STATUS_IS_EINPROGRESS(rv) || APR_STATUS_IS_EAGAIN(rv))) {
-        apr_int32_t num = 0;
-        const apr_pollfd_t* out = nullptr;
-        if (apr_pollset_poll(probe, wait, &num, &out) == APR_SUCCESS && num > 0) {
-            int err = 0;
-            socklen_t len = sizeof err;
-            apr_os_sock_t fd = -1;
-            apr_os_sock_get(&fd, s);
-            connected = getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0;
-            if (connected) {
-                // A zero-byte write proves the connection is usable.
-                apr_size_t zero = 0;
-                apr_status_t probeRv = apr_socket_send(s, "", &zero);
-                if (probeRv != APR_SUCCESS) {
-                    char text[256];
-                    session.TD_LOG(5, "#td connect fail: rv=%d, eof=%d, err=%s", probeRv, 70014,
-                                   apr_strerror(probeRv, text, sizeof text));
-                    connected = false;
-                }
-            }
-        }
-    }
-    apr_pollset_remove(probe, &pfd);
-    apr_pollset_destroy(probe);
-    if (!connected) {
-        apr_socket_close(s);
-        return -1;
-    }
     pfd.reqevents = APR_POLLIN;
-    pfd.p = session.mpool;
     apr_pollset_add(session.pollset, &pfd);
     *slot = s;
     return APR_SUCCESS;
@@ -197,7 +126,12 @@ int TraderInit(CSessionHandle& session, const char* addresses,
             return 0;
         }
         // A socket whose receive task has already reported it lost is not asked again.
-        if (session.recvSocket == session.socket.load() && checkConnect(session)) return 0;
+        bool reading = false;
+        {
+            std::lock_guard<std::mutex> sockets(session.socketMutex);
+            reading = session.recvSocket == session.socket.load();
+        }
+        if (reading && checkConnect(session)) return 0;
     }
     if (count == 0) return -1;
     for (int i = 0; i < count; ++i) {
@@ -209,7 +143,6 @@ int TraderInit(CSessionHandle& session, const char* addresses,
             ignoreSigpipe(563);
             continue;
         }
-        session.socket = s;
         apr_sockaddr_t* local = nullptr;
         char* localIp = nullptr;
         if (apr_socket_addr_get(&local, APR_LOCAL, s) == APR_SUCCESS) {
@@ -221,9 +154,13 @@ int TraderInit(CSessionHandle& session, const char* addresses,
         session.addr->getIP(s);
         std::snprintf(session.frontAddress, sizeof session.frontAddress, "%s", list);
         TALVOZEPHRAAPI::TALVOTraderSpi* previous = session.spi.exchange(spi);
-        session.recvSocket = s;
-        unsigned generation = ++session.recvGeneration;
-        postTask(session, new CRecvTask(&session, s, generation));
+        {
+            std::lock_guard<std::mutex> sockets(session.socketMutex);
+            session.socket = s;
+            session.recvSocket = s;
+            ++session.recvGeneration;
+        }
+        session.wakeCallback();  // the callback task takes the new connection up
         if (previous == nullptr) {
             postTask(session, new CCallBackTask(&session));
             postTask(session, new CMonitorTask(&session));

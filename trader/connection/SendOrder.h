@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "public/link/FrontSocket.h"
+
 namespace TALVOAPI {
 
 class CSessionHandle;
@@ -14,6 +16,6 @@ int send_order(CSessionHandle& session, const char* line, size_t length);
 
 // Sets SIGPIPE to ignored and reports the previous disposition through the
 // shared logger; `place` tells which caller it was.
-void ignoreSigpipe(int place);
+inline void ignoreSigpipe(int place) { IgnoreSigPipe(place); }
 
 }  // namespace TALVOAPI

@@ -61,6 +61,7 @@ CSessionHandle::~CSessionHandle() {
     }
     {
         MutexLockGuard guard(mutex);
+        std::lock_guard<std::mutex> sockets(socketMutex);
         connectState = kNotConnected;
         apr_socket_t* s = socket.load();
         if (s != nullptr) apr_socket_shutdown(s, APR_SHUTDOWN_READWRITE);

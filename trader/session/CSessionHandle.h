@@ -16,12 +16,12 @@
 #include <memory>
 #include <mutex>
 
+#include "public/link/LinkWait.h"
 #include "public/protocol/DataNode.h"
 #include "public/threadpool/ArrayLockFreeQueue.h"
 #include "public/threadpool/CCondition.h"
 #include "public/threadpool/MutexLock.h"
 #include "public/threadpool/ThreadPool.h"
-#include "trader/session/QueueSignal.h"
 
 class CTALVOTraderApiEx;
 namespace TALVOZEPHRAAPI {
@@ -69,10 +69,13 @@ class CSessionHandle {
     // A zeroed single-line heap node for a generated line.
     static data_node* getNewDataObj();
     bool popEvent(data_node*& node) { return eventRing.pop(node); }
-    // The callback task's wait for the next node, at most `micros`.
-    void waitEvent(long micros) {
-        queueSignal.wait(micros, [this] { return eventRing.isEmpty(); });
+    // The callback task's wait for the next node or for bytes on `socketFd`, at
+    // most `micros`.
+    void waitEvent(int socketFd, long micros) {
+        queueSignal.wait(socketFd, micros, [this] { return eventRing.isEmpty(); });
     }
+    // Wakes the callback task: a new connection is there to be taken up.
+    void wakeCallback() { queueSignal.notify(); }
     // Takes an empty node for the receive task: the free ring first, then the heap.
     data_node* takeFreeNode();
     // Gives a processed node back: pool nodes to the free ring, heap nodes deleted.
@@ -132,11 +135,14 @@ class CSessionHandle {
     apr_pollset_t* pollset = nullptr;  // created by the first connection attempt
     std::atomic<unsigned> resumeType{2};
     TALVOTopicMaster* topicMaster = nullptr;
-    QueueSignal queueSignal;  // wakes the callback task after every push
+    LinkWait queueSignal;  // wakes the callback task after every push
 
-    // Receive-task ownership: the socket a running receive task reads from. Init
-    // hands an old socket to its task to close instead of closing it under it.
-    apr_socket_t* recvSocket = nullptr;  // under `mutex`
+    // Reader ownership: the socket the callback task reads from. Init hands an old
+    // socket to it to close instead of closing it under it.
+    // `socketMutex` guards the hand-over; it is taken after `mutex`, never before, so a
+    // receive task can finish while Init holds `mutex` for a version check.
+    std::mutex socketMutex;
+    apr_socket_t* recvSocket = nullptr;  // under `socketMutex`
     std::atomic<unsigned> recvGeneration{0};
     // Monitor waits (µs); tests shorten them so heartbeat tests stay fast.
     std::atomic<long> monitorNormalWait{10000000};

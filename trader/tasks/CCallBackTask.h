@@ -1,6 +1,7 @@
-// The consumer of the event queue: reassembles front lines across received
-// buffers and dispatches each to its handler. Runs on one pool thread for the
-// life of the instance; every callback of the instance is raised on it.
+// The callback thread: waits on the front socket and on the event queue at once,
+// dispatches front lines as it reads them and the library's own lines as they
+// were queued. Runs on one pool thread for the life of the instance; every
+// callback of the instance is raised on it.
 #pragma once
 
 #include "trader/tasks/CRecvTask.h"
@@ -13,18 +14,14 @@ class CCallBackTask : public CRecvTask {
     void run(void* arg) override;
 
     // Splits one raw buffer into lines, keeping an unterminated tail for the
-    // next buffer. Exposed for tests of the reassembly.
-    void consumeRaw(const char* text, size_t length);
-
-    static constexpr size_t kCarryCap = 1024;
+    // next buffer; `text` is cut in place. Exposed for tests of the reassembly.
+    void consumeRaw(char* text, size_t length);
+    // The first bytes of a new connection follow: the old connection's partial line goes.
+    void startConnection() { reader_.reset(); }
 
   private:
     void dispatchSingle(data_node* node);
-
-    char carry_[kCarryCap + 1] = {};
-    size_t carryLen_ = 0;
-    bool discarding_ = false;  // inside a line that overflowed the carry
-    char work_[4096] = {};
+    void dispatchQueued();
 };
 
 }  // namespace TALVOAPI

@@ -1,119 +1,63 @@
 #include "trader/tasks/CRecvTask.h"
 
-#include <apr_poll.h>
-#include <apr_time.h>
-
 #include <cstdio>
+#include <mutex>
 
 #include "public/protocol/MessageCodes.h"
-#include "public/threadpool/Thread.h"
 #include "trader/session/CSessionHandle.h"
 
 namespace TALVOAPI {
 
-namespace {
-constexpr apr_interval_time_t kPollWait = 500000;
-constexpr unsigned kBackPressureQueued = 10000;
-}  // namespace
+CRecvTask::CRecvTask(CSessionHandle* session) : session_(session) {}
 
-CRecvTask::CRecvTask(CSessionHandle* session, apr_socket_t* socket, unsigned generation)
-    : session_(session), socket_(socket), generation_(generation) {}
+void CRecvTask::run(void*) { receive(); }
 
-bool CRecvTask::replaced() const {
-    return session_->recvGeneration.load(std::memory_order_acquire) != generation_;
-}
-
-void CRecvTask::run(void*) {
+bool CRecvTask::receive() {
     CSessionHandle& s = *session_;
-    if (s.pollset == nullptr || socket_ == nullptr) {
-        s.TD_LOG(6, "ERROR: socket is null [%p][%p]!\n", static_cast<void*>(s.pollset),
-                 static_cast<void*>(socket_));
-        return;
-    }
-    s.TD_LOG(5, "CRecvTask: running [%u]", static_cast<unsigned>(GetCurThrID()));
-    data_node* held = nullptr;
-    bool lost = false;
-    apr_status_t lostRv = APR_SUCCESS;
-    while (!s.isStopping() && !replaced()) {
-        apr_int32_t num = 0;
-        const apr_pollfd_t* events = nullptr;
-        apr_status_t prv = apr_pollset_poll(s.pollset, kPollWait, &num, &events);
-        if (APR_STATUS_IS_TIMEUP(prv) || APR_STATUS_IS_EINTR(prv)) continue;
-        if (replaced()) break;
-        for (;;) {
-            if (held == nullptr) {
-                held = s.takeFreeNode();
-            } else {
-                held->clear();
-            }
-            apr_size_t n = kNodePayload;
-            apr_status_t rv = apr_socket_recv(socket_, held->buffer, &n);
-            if (rv == APR_SUCCESS && n > 0) {
-                held->buffer[n] = '\0';
-                held->length = n;
-                held->singleLine = 0;
-                s.push(held);
-                held = nullptr;
-                if (s.queuedCount() > kBackPressureQueued) apr_sleep(15000);
-                continue;  // more may be waiting: read again without polling
-            }
-            if (APR_STATUS_IS_EAGAIN(rv)) break;
-            lost = true;
-            lostRv = (rv == APR_SUCCESS) ? APR_EOF : rv;
-            break;
-        }
-        if (lost) break;
-    }
-    if (lost) {
-        connectionLost(held, lostRv);
-        held = nullptr;
-    }
-    if (held != nullptr) {
-        held->clear();
-        held->length = 0;
-        s.push(held);  // an empty node produces no line; the consumer recycles it
-    }
-    // A socket replaced by a later Init belongs to this task: close it here.
     {
-        MutexLockGuard guard(s.mutex);
-        if (s.recvSocket == socket_) s.recvSocket = nullptr;
-        if (s.socket.load() != socket_) apr_socket_close(socket_);
+        // Init hands a new connection over by raising the generation.
+        std::lock_guard<std::mutex> guard(s.socketMutex);
+        link_.adopt(s.socket.load(), s.recvGeneration.load(std::memory_order_acquire),
+                    s.recvSocket);
     }
-    s.TD_LOG(6, "CRecvTask: exit [%d][%u]", s.isStopping() ? 1 : 0,
-             static_cast<unsigned>(GetCurThrID()));
+    apr_status_t lostRv = APR_SUCCESS;
+    FrontReader::Pass pass = link_.receive(
+        [this](char* line, size_t len) { runIn(line, static_cast<int>(len)); },
+        [this](size_t seen) {
+            session_->TD_LOG(6, "CRecvTask: line of more than %u bytes dropped (%zu seen)",
+                             static_cast<unsigned>(LineReader::kMaxLine), seen);
+        },
+        &lostRv);
+    if (pass == FrontReader::Pass::Lost) connectionLost(lostRv);
+    return pass == FrontReader::Pass::Read;
 }
 
-void CRecvTask::connectionLost(data_node* held, apr_status_t rv) {
+void CRecvTask::connectionLost(apr_status_t rv) {
     CSessionHandle& s = *session_;
-    s.TD_LOG(5, "CRecvTask: error recv rv=%d, data=%d, %s", rv,
-             held ? static_cast<int>(held->length) : 0, held ? held->buffer : "");
+    s.TD_LOG(5, "CRecvTask: error recv rv=%d", rv);
     bool current = false;
     {
-        MutexLockGuard guard(s.mutex);
-        current = s.socket.load() == socket_ && !replaced();
-        if (current && s.pollset != nullptr) {
-            apr_pollfd_t pfd = {};
-            pfd.desc_type = APR_POLL_SOCKET;
-            pfd.desc.s = socket_;
-            pfd.reqevents = APR_POLLIN;
-            apr_pollset_remove(s.pollset, &pfd);
-        }
+        std::lock_guard<std::mutex> guard(s.socketMutex);
+        current = link_.release(s.socket.load(), s.recvGeneration.load(std::memory_order_acquire),
+                                s.recvSocket);
     }
-    if (held == nullptr) held = s.takeFreeNode();
     // Only the loss of the current connection is reported; a replaced one is not.
     // The login ends with the connection; cleared before the program hears of the loss.
-    if (current) s.loginCount = 0;
-    if (current && !s.isStopping()) {
-        s.connectState = kNotConnected;
-        held->clear();
-        int len = std::snprintf(held->buffer, sizeof held->buffer, "%d|%d\r\n",
-                                trade_code::kDisconnected, 4097);
-        held->length = static_cast<unsigned long>(len);
-        held->singleLine = 0;
-        s.push(held);
-    } else {
-        s.recycle(held);
-    }
+    if (!current || s.isStopping()) return;
+    s.loginCount = 0;
+    s.connectState = kNotConnected;
+    data_node* lost = CSessionHandle::getNewDataObj();
+    int len = std::snprintf(lost->buffer, sizeof lost->buffer, "%d|%d\r\n",
+                            trade_code::kDisconnected, 4097);
+    lost->length = static_cast<unsigned long>(len);
+    s.push(lost);     // after the local lines produced before it
+    s.signalCheck();  // a version check waiting on this connection fails at once
+}
+
+void CRecvTask::retire() {
+    CSessionHandle& s = *session_;
+    std::lock_guard<std::mutex> guard(s.socketMutex);
+    link_.release(s.socket.load(), s.recvGeneration.load(std::memory_order_acquire), s.recvSocket);
 }
 
 }  // namespace TALVOAPI

@@ -1,11 +1,13 @@
-// The receive task and the dispatcher with every message handler of the trader
-// library. run() reads the front socket into event-queue nodes on a pool thread;
-// runIn() and the handlers run only on the callback thread (CCallBackTask
-// derives from this class and dispatches through these members).
+// The receive side and the dispatcher with every message handler of the trader
+// library. run() reads what the current front connection holds and dispatches
+// each whole line at once; it, runIn() and the handlers run only on the callback
+// thread (CCallBackTask derives from this class and calls run() between waits).
 #pragma once
 
 #include <apr_network_io.h>
 
+#include "public/link/FrontReader.h"
+#include "public/link/LineReader.h"
 #include "public/protocol/DataNode.h"
 #include "public/threadpool/ThreadPool.h"
 
@@ -19,12 +21,18 @@ class CSessionHandle;
 
 class CRecvTask : public CAbstractTask {
   public:
-    // `socket` is the connection this receive task reads; `generation` tells it
-    // apart from a later connection's task.
-    CRecvTask(CSessionHandle* session, apr_socket_t* socket, unsigned generation);
+    explicit CRecvTask(CSessionHandle* session);
     ~CRecvTask() override = default;
 
+    // Takes up the connection Init made current (a new connection starts a new
+    // line), then reads what it holds, a bounded amount, dispatching each line.
+    // Returns true when it read something.
     void run(void* arg) override;
+    bool receive();
+    // The file descriptor to wait on; -1 while there is no live connection.
+    int socketFd() const { return link_.fd(); }
+    // Gives up the connection on exit: closes it unless it is still current.
+    void retire();
 
     // Dispatches one line (NUL-terminated, without "\r\n") to its handler.
     void runIn(char* line, int length);
@@ -32,13 +40,12 @@ class CRecvTask : public CAbstractTask {
   protected:
     CSessionHandle* session_;
     TALVOZEPHRAAPI::TALVOTraderSpi* spi_ = nullptr;  // callback object of the current dispatch
+    LineReader reader_;                              // raw buffers queued by hand (tests)
 
   private:
-    void connectionLost(data_node* held, apr_status_t rv);
-    bool replaced() const;
+    void connectionLost(apr_status_t rv);
 
-    apr_socket_t* socket_;
-    unsigned generation_;
+    FrontReader link_;  // the front connection and its partial line
 
   public:
     // --- handlers, one per message code ---

@@ -1,0 +1,171 @@
+// A bare front for the latency and throughput benchmarks: one listening loopback
+// socket, one accepted client, the version check answered with a given line, then
+// lines written straight to the socket with a timestamp taken just before each
+// send(). Also the floor's client: a thread that blocks in recv() and splits lines.
+// Owned by one benchmark; its reader thread drains whatever the client sends.
+#pragma once
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace talvo::bench {
+
+inline long nowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+inline void setNoDelay(int fd) {
+    int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+}
+
+class BenchFront {
+  public:
+    explicit BenchFront(std::string checkAnswer) : answer_(std::move(checkAnswer) + "\r\n") {
+        listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(listen_, 4);
+        socklen_t len = sizeof a;
+        ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+        acceptor_ = std::thread([this] { serve(); });
+    }
+    ~BenchFront() {
+        stop_ = true;
+        ::shutdown(listen_, SHUT_RDWR);
+        if (client_ >= 0) ::shutdown(client_, SHUT_RDWR);
+        acceptor_.join();
+        if (client_ >= 0) ::close(client_);
+        ::close(listen_);
+    }
+    std::string url() const { return "tcp://127.0.0.1:" + std::to_string(port_); }
+    int port() const { return port_; }
+    bool waitChecked() const {
+        for (int i = 0; i < 5000 && !checked_; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return checked_;
+    }
+
+    // Writes line i at about start + i * gap, stamping sent[i] just before its send().
+    void pace(const std::vector<std::string>& lines, long gapNs, std::vector<long>& sent) {
+        long start = nowNs() + 1000000;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            long due = start + static_cast<long>(i) * gapNs;
+            // Sleeps rather than spins: the sender must not take a core from the reader.
+            std::this_thread::sleep_until(
+                std::chrono::steady_clock::time_point(std::chrono::nanoseconds(due)));
+            sent[i] = nowNs();
+            ::send(client_, lines[i].data(), lines[i].size(), MSG_NOSIGNAL);
+        }
+    }
+    // Writes the bytes as fast as the socket takes them.
+    void blast(const std::string& bytes) {
+        size_t off = 0;
+        while (off < bytes.size()) {
+            ssize_t n = ::send(client_, bytes.data() + off, bytes.size() - off, MSG_NOSIGNAL);
+            if (n <= 0) return;
+            off += static_cast<size_t>(n);
+        }
+    }
+
+  private:
+    void serve() {
+        client_ = ::accept(listen_, nullptr, nullptr);
+        if (client_ < 0) return;
+        setNoDelay(client_);
+        std::string got;
+        char buf[4096];
+        while (!stop_) {
+            ssize_t n = ::recv(client_, buf, sizeof buf, 0);
+            if (n <= 0) return;
+            if (checked_) continue;  // heartbeats and the rest are drained
+            got.append(buf, static_cast<size_t>(n));
+            if (got.find("1002|") != std::string::npos &&
+                got.find("\r\n", got.find("1002|")) != std::string::npos) {
+                ::send(client_, answer_.data(), answer_.size(), MSG_NOSIGNAL);
+                checked_ = true;
+            }
+        }
+    }
+
+    std::string answer_;
+    int listen_ = -1;
+    int client_ = -1;
+    int port_ = 0;
+    std::atomic<bool> checked_{false};
+    std::atomic<bool> stop_{false};
+    std::thread acceptor_;
+};
+
+// The floor's client: connects, announces a check, then one thread blocks in recv()
+// and hands each whole line to onLine(line, length) (NUL-terminated in place).
+template <class OnLine>
+std::thread floorClient(int port, std::atomic<bool>& stop, int& fdOut, OnLine onLine) {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    setNoDelay(fd);
+    static const char kCheck[] = "1002|15.15.4|1|cpp|-1|0\r\n";
+    ::send(fd, kCheck, sizeof kCheck - 1, MSG_NOSIGNAL);
+    fdOut = fd;
+    return std::thread([fd, &stop, onLine]() mutable {
+        std::vector<char> buf(1 << 20);
+        size_t have = 0;
+        while (!stop) {
+            ssize_t n = ::recv(fd, buf.data() + have, buf.size() - have - 1, 0);
+            if (n <= 0) return;
+            have += static_cast<size_t>(n);
+            char* p = buf.data();
+            char* end = p + have;
+            for (;;) {
+                char* cr = static_cast<char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
+                if (cr == nullptr || cr + 1 >= end) break;
+                *cr = '\0';
+                onLine(p, static_cast<size_t>(cr - p));
+                p = cr + 2;
+            }
+            have = static_cast<size_t>(end - p);
+            std::memmove(buf.data(), p, have);
+        }
+    });
+}
+
+struct Percentiles {
+    double p50, p99, p999;
+};
+
+// Latencies received[i] - sent[i] in microseconds; lines never received are skipped.
+inline Percentiles percentiles(const std::vector<long>& sent, const std::vector<long>& received) {
+    std::vector<long> d;
+    d.reserve(sent.size());
+    for (size_t i = 0; i < sent.size(); ++i)
+        if (received[i] > 0) d.push_back(received[i] - sent[i]);
+    if (d.empty()) return {0, 0, 0};
+    std::sort(d.begin(), d.end());
+    auto at = [&](double q) {
+        return static_cast<double>(d[std::min(d.size() - 1, static_cast<size_t>(q * d.size()))]) /
+               1000.0;
+    };
+    return {at(0.50), at(0.99), at(0.999)};
+}
+
+}  // namespace talvo::bench

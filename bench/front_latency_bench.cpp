@@ -1,0 +1,357 @@
+// Latency from the front's send() to the callback, for each library, beside its
+// floor: one thread that blocks in recv() on the same kind of stream, splits the
+// lines and decodes them. Single lines are written about 50 µs apart by a bare
+// front in this program; each line carries its sequence number, so the callback
+// (or the floor) stamps its arrival. Also counts heap allocations per line, and
+// measures lines per second to the callback for a burst, beside the same floor.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "BenchFront.h"
+#include "public/protocol/MarketDataLayout.h"
+#include "public/protocol/OrderLayouts.h"
+#include "sim/md/MdFrontConfig.h"
+#include "sim/md/MdHandlers.h"
+#include "sim/trade/TradeFrontConfig.h"
+#include "sim/trade/TradeHandlers.h"
+#include "talvo/TALVOMdApi.h"
+#include "talvo/TALVOTraderApi.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+__attribute__((noinline)) void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n != 0 ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using talvo::bench::BenchFront;
+using talvo::bench::nowNs;
+
+constexpr size_t kLines = 20000;
+constexpr long kGapNs = 50000;
+
+std::vector<std::string> orderReturns(size_t count) {
+    TALVOOrderRtnField r{};
+    r.zphOrderID = 123456;
+    std::strcpy(r.OrderSysID, "123456");
+    r.orderStatus = 1;
+    r.sessionID = 1001;
+    std::strcpy(r.instrumentID, "IF2612");
+    std::strcpy(r.exchangeID, "CFFEX");
+    r.buySellType = 1;
+    r.insertPrice = 4012.4;
+    std::strcpy(r.accountID, "000000000123");
+    r.orderAmount = 5;
+    std::strcpy(r.statusMsg, "accepted");
+    std::vector<std::string> lines;
+    char line[1024];
+    for (size_t i = 0; i < count; ++i) {
+        r.localOrderID = static_cast<long>(i);
+        int n = TALVOAPI::EncodeLineWithTopic(TALVOAPI::kOrderReturnLayout, 25, r,
+                                              static_cast<int>(i + 1), line, sizeof line);
+        lines.emplace_back(line, static_cast<size_t>(n));
+    }
+    return lines;
+}
+
+std::vector<std::string> marketData(size_t count) {
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < count; ++i) {
+        std::string line = "1015|";
+        for (int f = 2; f < 27; ++f) {
+            line += '|';
+            if (f == 2) line += "ag2412";
+            if (f == 5) line += "5012.5";
+            if (f == 12) line += std::to_string(i);  // Volume carries the sequence
+            if (f == 17) line += "09:30:01.500";
+            if (f == 19) line += "5012";
+            if (f == 21) line += "5013";
+        }
+        lines.push_back(line + "\r\n");
+    }
+    return lines;
+}
+
+void report(benchmark::State& state, const std::vector<long>& sent,
+            const std::vector<long>& received, long allocations) {
+    auto p = talvo::bench::percentiles(sent, received);
+    size_t got = 0;
+    for (long t : received) got += t > 0 ? 1 : 0;
+    state.counters["p50_us"] = p.p50;
+    state.counters["p99_us"] = p.p99;
+    state.counters["p999_us"] = p.p999;
+    state.counters["lost"] = static_cast<double>(sent.size() - got);
+    if (allocations >= 0)
+        state.counters["allocs/line"] = static_cast<double>(allocations) / sent.size();
+}
+
+void waitAll(const std::vector<long>& received) {
+    for (int i = 0; i < 2000 && received.back() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+// --- trader ---
+
+class TraderStamp : public TALVOZEPHRAAPI::TALVOTraderSpi {
+  public:
+    explicit TraderStamp(std::vector<long>& received) : received_(received) {}
+    void OnFrontConnected() override { connected = true; }
+    void OnRtnOrder(TALVOOrderRtnField* r) override {
+        long now = nowNs();
+        if (r->localOrderID >= 0 && static_cast<size_t>(r->localOrderID) < received_.size())
+            received_[static_cast<size_t>(r->localOrderID)] = now;
+    }
+    std::atomic<bool> connected{false};
+
+  private:
+    std::vector<long>& received_;
+};
+
+std::string tradeAnswer() {
+    return talvo::sim::versionCheckAnswerLine(talvo::sim::VersionCheckAnswer{},
+                                              talvo::sim::VersionCheckReply::Pass);
+}
+
+void BM_TraderReturnLatency(benchmark::State& state) {
+    auto lines = orderReturns(kLines);
+    std::vector<long> sent(kLines), received(kLines);
+    long allocations = 0;
+    for (auto _ : state) {
+        BenchFront front(tradeAnswer());
+        TraderStamp spi(received);
+        auto* api = TALVOZEPHRAAPI::TALVOTraderApi::CreateTALVOTraderApi(nullptr);
+        std::string url = front.url();
+        if (api->Init(url.data(), &spi) != 0) {
+            state.SkipWithError("no connection");
+            api->Release();
+            return;
+        }
+        while (!spi.connected) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        long before = g_allocations.load();
+        front.pace(lines, kGapNs, sent);
+        waitAll(received);
+        allocations = g_allocations.load() - before;
+        api->Release();
+    }
+    report(state, sent, received, allocations);
+}
+BENCHMARK(BM_TraderReturnLatency)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_TraderReturnLatencyFloor(benchmark::State& state) {
+    auto lines = orderReturns(kLines);
+    std::vector<long> sent(kLines), received(kLines);
+    for (auto _ : state) {
+        BenchFront front(tradeAnswer());
+        std::atomic<bool> stop{false};
+        int fd = -1;
+        TALVOOrderRtnField r{};
+        std::thread reader =
+            talvo::bench::floorClient(front.port(), stop, fd, [&](const char* line, size_t len) {
+                long now = nowNs();
+                if (std::atoi(line) != 25) return;
+                TALVOAPI::DecodeLine(TALVOAPI::kOrderReturnLayout, line, len, &r);
+                if (r.localOrderID >= 0 && static_cast<size_t>(r.localOrderID) < kLines)
+                    received[static_cast<size_t>(r.localOrderID)] = now;
+            });
+        front.waitChecked();
+        front.pace(lines, kGapNs, sent);
+        waitAll(received);
+        stop = true;
+        ::shutdown(fd, SHUT_RDWR);
+        reader.join();
+        ::close(fd);
+    }
+    report(state, sent, received, -1);
+}
+BENCHMARK(BM_TraderReturnLatencyFloor)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// --- md ---
+
+class MdStamp : public TALVOZEPHRAMDAPI::TALVOMdSpi {
+  public:
+    explicit MdStamp(std::vector<long>& received) : received_(received) {}
+    void OnFrontConnected() override { connected = true; }
+    void OnMarketData(TALVODepthMarketDataField* d) override {
+        long now = nowNs();
+        if (d->Volume >= 0 && static_cast<size_t>(d->Volume) < received_.size())
+            received_[static_cast<size_t>(d->Volume)] = now;
+    }
+    std::atomic<bool> connected{false};
+
+  private:
+    std::vector<long>& received_;
+};
+
+void BM_MdLatency(benchmark::State& state) {
+    auto lines = marketData(kLines);
+    std::vector<long> sent(kLines), received(kLines);
+    long allocations = 0;
+    for (auto _ : state) {
+        BenchFront front(talvo::sim::mdCheckAnswerLine(talvo::sim::MdFrontConfig{}));
+        MdStamp spi(received);
+        auto* api = TALVOZEPHRAMDAPI::TALVOMdApi::CreateTALVOMdApi();
+        std::string url = front.url();
+        if (api->Init(url.data(), &spi) != 0) {
+            state.SkipWithError("no connection");
+            api->Release();
+            return;
+        }
+        while (!spi.connected) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        long before = g_allocations.load();
+        front.pace(lines, kGapNs, sent);
+        waitAll(received);
+        allocations = g_allocations.load() - before;
+        api->Release();
+    }
+    report(state, sent, received, allocations);
+}
+BENCHMARK(BM_MdLatency)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_MdLatencyFloor(benchmark::State& state) {
+    auto lines = marketData(kLines);
+    std::vector<long> sent(kLines), received(kLines);
+    for (auto _ : state) {
+        BenchFront front(talvo::sim::mdCheckAnswerLine(talvo::sim::MdFrontConfig{}));
+        std::atomic<bool> stop{false};
+        int fd = -1;
+        TALVODepthMarketDataField d{};
+        std::thread reader =
+            talvo::bench::floorClient(front.port(), stop, fd, [&](const char* line, size_t len) {
+                long now = nowNs();
+                if (std::atoi(line) != 1015 || !TALVOAPI::DecodeMarketDataLine(line, len, &d))
+                    return;
+                if (d.Volume >= 0 && static_cast<size_t>(d.Volume) < kLines)
+                    received[static_cast<size_t>(d.Volume)] = now;
+            });
+        front.waitChecked();
+        front.pace(lines, kGapNs, sent);
+        waitAll(received);
+        stop = true;
+        ::shutdown(fd, SHUT_RDWR);
+        reader.join();
+        ::close(fd);
+    }
+    report(state, sent, received, -1);
+}
+BENCHMARK(BM_MdLatencyFloor)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// --- throughput: a burst written as fast as loopback takes it, to the last callback ---
+
+constexpr size_t kBurst = 200000;
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& l : lines) all += l;
+    return all;
+}
+
+template <class Spi, class MakeApi>
+void libraryThroughput(benchmark::State& state, const std::string& answer,
+                       const std::vector<std::string>& lines, MakeApi makeApi) {
+    const std::string bytes = joined(lines);
+    std::vector<long> received(lines.size());
+    double seconds = 0;
+    long allocations = 0;
+    for (auto _ : state) {
+        BenchFront front(answer);
+        Spi spi(received);
+        auto* api = makeApi();
+        std::string url = front.url();
+        if (api->Init(url.data(), &spi) != 0) {
+            state.SkipWithError("no connection");
+            api->Release();
+            return;
+        }
+        while (!spi.connected) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        long before = g_allocations.load();
+        long start = nowNs();
+        front.blast(bytes);
+        waitAll(received);
+        seconds = (received.back() - start) / 1e9;
+        allocations = g_allocations.load() - before;
+        api->Release();
+    }
+    state.counters["lines/s"] = lines.size() / seconds;
+    state.counters["allocs/line"] = static_cast<double>(allocations) / lines.size();
+}
+
+template <class Decode>
+void floorThroughput(benchmark::State& state, const std::string& answer,
+                     const std::vector<std::string>& lines, Decode decode) {
+    const std::string bytes = joined(lines);
+    double seconds = 0;
+    for (auto _ : state) {
+        BenchFront front(answer);
+        std::atomic<bool> stop{false};
+        std::atomic<long> last{0};
+        size_t count = 0;
+        int fd = -1;
+        std::thread reader =
+            talvo::bench::floorClient(front.port(), stop, fd, [&](const char* line, size_t len) {
+                if (decode(line, len) && ++count == lines.size()) last = nowNs();
+            });
+        front.waitChecked();
+        long start = nowNs();
+        front.blast(bytes);
+        for (int i = 0; i < 5000 && last == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        seconds = (last - start) / 1e9;
+        stop = true;
+        ::shutdown(fd, SHUT_RDWR);
+        reader.join();
+        ::close(fd);
+    }
+    state.counters["lines/s"] = lines.size() / seconds;
+}
+
+void BM_TraderReturnThroughput(benchmark::State& state) {
+    libraryThroughput<TraderStamp>(state, tradeAnswer(), orderReturns(kBurst), [] {
+        return TALVOZEPHRAAPI::TALVOTraderApi::CreateTALVOTraderApi(nullptr);
+    });
+}
+BENCHMARK(BM_TraderReturnThroughput)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_TraderReturnThroughputFloor(benchmark::State& state) {
+    TALVOOrderRtnField r{};
+    floorThroughput(state, tradeAnswer(), orderReturns(kBurst), [&](const char* line, size_t len) {
+        if (std::atoi(line) != 25) return false;
+        TALVOAPI::DecodeLine(TALVOAPI::kOrderReturnLayout, line, len, &r);
+        return true;
+    });
+}
+BENCHMARK(BM_TraderReturnThroughputFloor)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_MdThroughput(benchmark::State& state) {
+    libraryThroughput<MdStamp>(state, talvo::sim::mdCheckAnswerLine(talvo::sim::MdFrontConfig{}),
+                               marketData(kBurst),
+                               [] { return TALVOZEPHRAMDAPI::TALVOMdApi::CreateTALVOMdApi(); });
+}
+BENCHMARK(BM_MdThroughput)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_MdThroughputFloor(benchmark::State& state) {
+    TALVODepthMarketDataField d{};
+    floorThroughput(state, talvo::sim::mdCheckAnswerLine(talvo::sim::MdFrontConfig{}),
+                    marketData(kBurst), [&](const char* line, size_t len) {
+                        return std::atoi(line) == 1015 &&
+                               TALVOAPI::DecodeMarketDataLine(line, len, &d);
+                    });
+}
+BENCHMARK(BM_MdThroughputFloor)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
