@@ -10,9 +10,14 @@ namespace TALVOAPI {
 
 class CSessionHandle;
 
+// What a failed send writes to the instance log: the line, or only its code and size for a
+// line that carries encrypted passwords (login, transfers, password change).
+enum class SendLog { Line, CodeOnly };
+
 // 0 when every byte was written, -1 otherwise (not connected, socket error,
 // shutting down).
-int send_order(CSessionHandle& session, const char* line, size_t length);
+int send_order(CSessionHandle& session, const char* line, size_t length,
+               SendLog log = SendLog::Line);
 
 // Sets SIGPIPE to ignored and reports the previous disposition through the
 // shared logger; `place` tells which caller it was.

@@ -75,7 +75,7 @@ int CTALVOTraderApiEx::ReqUserLogin(TALVOUserLoginField* req) {
         std::snprintf(line, sizeof line, "%d|%ld|%s|%s|%s|%s|%d|%s|%s||%d\r\n", trade_code::kLogin,
                       req->lRequestID, "579", "579", req->accountID, pwd.c_str(),
                       static_cast<int>(req->companyID), ip.c_str(), mac.c_str(), topic);
-    int rv = send_order(s, line, static_cast<size_t>(len));
+    int rv = send_order(s, line, static_cast<size_t>(len), SendLog::CodeOnly);
     if (s.dumpsEnabled()) {
         StructFormater f;
         DumpBegin(f.stream(), "TALVOUserLoginField");
