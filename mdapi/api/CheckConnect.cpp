@@ -21,6 +21,7 @@ int TALVOMdAPIEx::CheckConnect(apr_socket_t* socket, const char* kind, TALVOMdSp
     (void)spi;
     TALVOGlobal* g = global_;
     char line[128];
+    // Not a layout: the version, language and kind are the library's own, not a record's.
     const int len =
         FormatLine(line, sizeof line, "%d|%d.%d.%d|%d|%s|%d\r\n", md_code::kCheckConnect, 15, 15, 1,
                    __atomic_load_n(&g_api_lan, __ATOMIC_RELAXED), "cpp", g->checkConstant);

@@ -1,4 +1,6 @@
 // Subscription line building and sending (see SubscriptionLine.h).
+// Not a layout: a subscription line is a variable-length list of entries, split into several
+// lines when it grows long, which no fixed record describes.
 #include "mdapi/api/SubscriptionLine.h"
 
 #include "mdapi/connection/BufferSend.h"

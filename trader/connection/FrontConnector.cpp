@@ -33,6 +33,7 @@ constexpr apr_interval_time_t kCheckWait = 5000000;
 // which the callback thread evaluates. The session mutex is held by the caller.
 bool checkConnect(CSessionHandle& session) {
     char line[1024] = {};
+    // Not a layout: the version, language and kind are the library's own, not a record's.
     int len =
         std::snprintf(line, sizeof line, "%d|%d.%d.%d|%d|%s|%d|%d\r\n", trade_code::kVersionCheck,
                       kTraderApiMajor, kTraderApiMajor, kTraderApiMinor, g_api_lan, "cpp",
