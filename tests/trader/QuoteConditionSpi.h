@@ -23,7 +23,7 @@ class QuoteConditionSpi : public RecordingSpi {
         char buf[2048];
         std::snprintf(buf, sizeof buf,
                       "OnRtnQuoteInsert exch=%s client=%s sys=%s inst=%s local=%ld seat=%s "
-                      "oc=%d/%d spec=%d amt=%ld/%ld px=%.2f/%.2f zph=%ld acc=%s itype=%d "
+                      "oc=%d/%d speculator=%d amt=%ld/%ld px=%.2f/%.2f zph=%ld acc=%s itype=%d "
                       "suspend=%s teller=%s status=%d session=%ld quote=%s msg=%s cat=%s",
                       r->exchangeID, r->clientID, r->orderSysID, r->instrumentID, r->localOrderID,
                       r->seatCode, r->bOpenCloseType, r->sOpenCloseType, r->speculator,
@@ -37,7 +37,7 @@ class QuoteConditionSpi : public RecordingSpi {
         char buf[2048];
         std::snprintf(buf, sizeof buf,
                       "OnRtnQuoteCancel exch=%s sys=%s inst=%s acc=%s session=%ld local=%ld "
-                      "oc=%d/%d spec=%d zph=%ld status=%d cancel=%ld fee=%.2f margin=%.2f "
+                      "oc=%d/%d speculator=%d zph=%ld status=%d cancel=%ld fee=%.2f margin=%.2f "
                       "seat=%s client=%s teller=%s bs=%d time=%s quote=%s cat=%s",
                       r->exchangeID, r->orderSysID, r->instrumentID, r->accountID, r->sessionID,
                       r->localOrderID, r->bOpenCloseType, r->sOpenCloseType, r->speculator,

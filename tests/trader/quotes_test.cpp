@@ -265,7 +265,7 @@ TEST_F(QuoteAnswerTest, ReturnsDecodeAndRecordTheirTopic) {
         "IGNORED|TELLER|77|Q123|ok|CC|41");
     EXPECT_EQ(next("OnRtnQuoteInsert", 0),
               "OnRtnQuoteInsert exch=DCE client=CLI sys=SYS1 inst=m1601 local=22 seat=SEAT "
-              "oc=10/11 spec=12 amt=6/7 px=8.50/9.25 zph=9001 acc=000000000088 itype=5 "
+              "oc=10/11 speculator=12 amt=6/7 px=8.50/9.25 zph=9001 acc=000000000088 itype=5 "
               "suspend=093000 teller=TELLER status=1 session=77 quote=Q123 msg=ok cat=CC");
     settle();
     EXPECT_EQ(topic(), 41);
@@ -275,7 +275,7 @@ TEST_F(QuoteAnswerTest, ReturnsDecodeAndRecordTheirTopic) {
         "09:31:00|Q123|CC|42");
     EXPECT_EQ(next("OnRtnQuoteCancel", 0),
               "OnRtnQuoteCancel exch=DCE sys=SYS1 inst=m1601 acc=000000000088 session=77 "
-              "local=22 oc=10/11 spec=12 zph=9001 status=4 cancel=3 fee=0.50 margin=1.50 "
+              "local=22 oc=10/11 speculator=12 zph=9001 status=4 cancel=3 fee=0.50 margin=1.50 "
               "seat=SEAT client=CLI teller=TELLER bs=2 time=09:31:00 quote=Q123 cat=CC");
     settle();
     EXPECT_EQ(topic(), 42);

@@ -6,6 +6,7 @@
 #include "public/protocol/OrderLayouts.h"
 #include "public/wire/LayoutCodec.h"
 #include "talvo/TALVOTraderApi.h"
+#include "trader/handlers/AfterReturn.h"
 #include "trader/log/StructFormater.h"
 #include "trader/orders/ApiCanncelRtnFormat.h"
 #include "trader/orders/ApiCommissionFormat.h"
@@ -14,20 +15,6 @@
 #include "trader/tasks/CRecvTask.h"
 
 namespace TALVOAPI {
-
-namespace {
-
-// What follows every topic-carrying return's callback: the topic number, then
-// the dump when the instance log shows dumps.
-template <class L>
-void afterReturn(CSessionHandle& s, const char* typeName, const L& dump,
-                 const typename L::Record& rec, int topicID) {
-    s.WtTopicID(topicID, rec.accountID);
-    if (s.dumpsEnabled())
-        StructFormater().Format(typeName, dump, rec, "iTopicID", topicID).writeTo(s);
-}
-
-}  // namespace
 
 void CRecvTask::RtnOrder(char* line, int len) {
     TALVOOrderRtnField rtn;

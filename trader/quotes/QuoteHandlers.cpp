@@ -8,6 +8,7 @@
 #include "public/wire/LayoutCodec.h"
 #include "talvo/TALVOTraderApi.h"
 #include "trader/errors/LocalErrors.h"
+#include "trader/handlers/AfterReturn.h"
 #include "trader/log/StructFormater.h"
 #include "trader/quotes/ApiQuoteInsertOrderFormat.h"
 #include "trader/quotes/ApiQuoteMatchRtnFormat.h"
@@ -42,14 +43,6 @@ void answerQuote(CSessionHandle& s, TALVOZEPHRAAPI::TALVOTraderSpi* spi, const L
     } else {
         StructFormater().Format("TALVOQuoteRspField", kQuoteRspDump, rsp).writeTo(s);
     }
-}
-
-template <class L>
-void afterReturn(CSessionHandle& s, const char* typeName, const L& dump,
-                 const typename L::Record& rec, int topicID) {
-    s.WtTopicID(topicID, rec.accountID);
-    if (s.dumpsEnabled())
-        StructFormater().Format(typeName, dump, rec, "iTopicID", topicID).writeTo(s);
 }
 
 }  // namespace
