@@ -30,11 +30,16 @@ int decodeAroundDirection(const Head& head, const Tail& tail, const char* line, 
     return FieldToInt(direction);
 }
 
-}  // namespace
-
-void CRecvTask::RspTransferMoneyByFuture(char* line, int len) {
-    TALVOTransferRspField answer;
-    std::memset(&answer, 0, sizeof answer);
+// A transfer answer or result (or its error form) raised through the callback of the
+// direction the line names; a line of any other direction is dropped.
+template <class Head, class Tail, class R = typename Head::Record>
+void raiseByDirection(TALVOZEPHRAAPI::TALVOTraderSpi* spi, const Head& head, const Tail& tail,
+                      char* line, int len,
+                      void (TALVOZEPHRAAPI::TALVOTraderSpi::*bankToFuture)(R*, TALVOErrorRtnField*),
+                      void (TALVOZEPHRAAPI::TALVOTraderSpi::*futureToBank)(R*,
+                                                                           TALVOErrorRtnField*)) {
+    R rec;
+    std::memset(&rec, 0, sizeof rec);
     size_t length = static_cast<size_t>(len);
     TALVOErrorRtnField err;
     TALVOErrorRtnField* errp = nullptr;
@@ -44,36 +49,27 @@ void CRecvTask::RspTransferMoneyByFuture(char* line, int len) {
             decodeAroundDirection(kTransferErrorHead, kTransferErrorTail, line, length, &err);
         errp = &err;
     } else {
-        direction =
-            decodeAroundDirection(kTransferAnswerHead, kTransferAnswerTail, line, length, &answer);
+        direction = decodeAroundDirection(head, tail, line, length, &rec);
     }
     if (direction == kTransferBankToFuture) {
-        spi_->OnRspFromBankToFutureByFuture(&answer, errp);
+        (spi->*bankToFuture)(&rec, errp);
     } else if (direction == kTransferFutureToBank) {
-        spi_->OnRspFromFutureToBankByFuture(&answer, errp);
+        (spi->*futureToBank)(&rec, errp);
     }
 }
 
+}  // namespace
+
+void CRecvTask::RspTransferMoneyByFuture(char* line, int len) {
+    raiseByDirection(spi_, kTransferAnswerHead, kTransferAnswerTail, line, len,
+                     &TALVOZEPHRAAPI::TALVOTraderSpi::OnRspFromBankToFutureByFuture,
+                     &TALVOZEPHRAAPI::TALVOTraderSpi::OnRspFromFutureToBankByFuture);
+}
+
 void CRecvTask::RtnTransferMoneyByFuture(char* line, int len) {
-    TALVOTransferRtnField rtn;
-    std::memset(&rtn, 0, sizeof rtn);
-    size_t length = static_cast<size_t>(len);
-    TALVOErrorRtnField err;
-    TALVOErrorRtnField* errp = nullptr;
-    int direction;
-    if (IsErrorLine(line, length)) {
-        direction =
-            decodeAroundDirection(kTransferErrorHead, kTransferErrorTail, line, length, &err);
-        errp = &err;
-    } else {
-        direction =
-            decodeAroundDirection(kTransferReturnHead, kTransferReturnTail, line, length, &rtn);
-    }
-    if (direction == kTransferBankToFuture) {
-        spi_->OnRtnFromBankToFutureByFuture(&rtn, errp);
-    } else if (direction == kTransferFutureToBank) {
-        spi_->OnRtnFromFutureToBankByFuture(&rtn, errp);
-    }
+    raiseByDirection(spi_, kTransferReturnHead, kTransferReturnTail, line, len,
+                     &TALVOZEPHRAAPI::TALVOTraderSpi::OnRtnFromBankToFutureByFuture,
+                     &TALVOZEPHRAAPI::TALVOTraderSpi::OnRtnFromFutureToBankByFuture);
 }
 
 void CRecvTask::RtnRepealFromFutureToBankByBank(char* line, int len) {
