@@ -1,6 +1,7 @@
 // TALVOMdAPIEx::Init: picks the first usable front of the address list, connects and checks it
-// (TCP modes) or sets up the local answers (UDP broadcast and multicast modes), and starts the
-// instance's tasks. Runs under the instance mutex, on a program thread or the heartbeat task.
+// (TCP modes) or starts the UDP receiver with the local answers (UDP broadcast and multicast
+// modes), and starts the instance's tasks. Runs under the instance mutex, on a program thread or
+// the heartbeat task.
 #include <apr_network_io.h>
 #include <sched.h>
 
@@ -15,6 +16,7 @@
 #include "mdapi/global/TALVOGlobal.h"
 #include "mdapi/log/MdLog.h"
 #include "mdapi/processing/DataProcThread.h"
+#include "mdapi/udp/UdpReceiverControl.h"
 #include "public/protocol/MessageCodes.h"
 #include "public/threadpool/MutexLock.h"
 #include "public/threadpool/ThreadId.h"
@@ -65,9 +67,11 @@ void adopt(TALVOGlobal* g, TALVOMdAPIEx* api, const char* frontAddress, TALVOMdS
     }
 }
 
-// The UDP broadcast and multicast modes: the market-data datagrams' receiver is not part of
-// this library yet; the local check answer makes the dispatch task raise OnFrontConnected.
-int startLocal(TALVOGlobal* g, TALVOMdAPIEx* api, const char* frontAddress, TALVOMdSpi* spi) {
+// The UDP broadcast and multicast modes: the receiver runs before the local check answer
+// makes the dispatch task raise OnFrontConnected. -1 when the receiver cannot be set up.
+int startLocal(TALVOGlobal* g, TALVOMdAPIEx* api, const char* frontAddress, TALVOMdSpi* spi,
+               const MdAddressEntry& entry) {
+    if (StartSnapshotReceiver(g, g->mode.load(), entry.host.c_str(), entry.port) != 0) return -1;
     adopt(g, api, frontAddress, spi);
     QueueLocalLine(g, "%d|%p|%s|%d|%d|%s|%d|%s|%d|\r\n", md_code::kCheckConnect,
                    static_cast<void*>(api), "MD", 13, 15, "", g->mode.load(), "", 0);
@@ -121,7 +125,8 @@ int TALVOMdAPIEx::Init(char* frontAddress, TALVOMdSpi* spi) {
         }
         if (entry.scheme == "udpb") {
             g->mode.store(kModeUdpBroadcast);
-            return startLocal(g, this, frontAddress, spi);
+            if (startLocal(g, this, frontAddress, spi, entry) == 0) return 0;
+            continue;
         }
         if (entry.scheme == "udpm") {
             g->mode.store(kModeUdpMulticast);
@@ -142,7 +147,8 @@ int TALVOMdAPIEx::Init(char* frontAddress, TALVOMdSpi* spi) {
                 OnApiError(g, -5, "Invalid multicast ip address", -1);
                 continue;
             }
-            return startLocal(g, this, frontAddress, spi);
+            if (startLocal(g, this, frontAddress, spi, entry) == 0) return 0;
+            continue;
         }
         return -1;  // an unknown scheme ends the search
     }

@@ -10,6 +10,7 @@
 #include "mdapi/errors/TALVOError.h"
 #include "mdapi/global/TALVOGlobal.h"
 #include "mdapi/log/MdLog.h"
+#include "mdapi/udp/UdpReceiverControl.h"
 #include "public/threadpool/MutexLock.h"
 
 namespace TALVOZEPHRAMDAPI {
@@ -59,6 +60,7 @@ TALVOMdAPIEx::~TALVOMdAPIEx() {
     apr_sleep(1000);
     g->threadPool->stop_thread_pool();
     g->threadPool->join();
+    TALVOAPI::DeleteUdpReceiver(g);  // after the dispatch task, which may start it
     {
         TALVOAPI::MutexLockGuard lock(g->instanceMutex);
         if (g->socket != nullptr) apr_socket_close(g->socket);

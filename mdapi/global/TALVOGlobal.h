@@ -28,6 +28,8 @@ class TALVOMdSpi;
 
 namespace TALVOAPI {
 
+class UdpRecvTh;
+
 // Front modes, from the address scheme.
 enum MdMode { kModeTcp = 1, kModeUdp = 2, kModeUdpBroadcast = 3, kModeUdpMulticast = 4 };
 
@@ -99,6 +101,10 @@ class TALVOGlobal {
     SpinLock subscriptionLock;
     bool dispatchPosted = false;   // instanceMutex: the dispatch task runs
     bool heartbeatPosted = false;  // instanceMutex: the heartbeat task runs
+    // The UDP receiver (null when there is none), under udpMutex: Init, the dispatch task's
+    // login, logout and port answers, and Release create, start, stop and delete it.
+    UdpRecvTh* udpReceiver = nullptr;
+    std::mutex udpMutex;
 };
 
 }  // namespace TALVOAPI

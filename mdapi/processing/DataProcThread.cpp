@@ -146,8 +146,10 @@ void DataProcThread::doHandleRsp(const char* line, int length) {
         case md_code::kQuoteUnsubscribe:
             RspUnSubForQuoteRsp(global_, spi_, md);
             break;
-        case md_code::kCustomCheck:
         case md_code::kUdpPort:
+            RspUdpPort(global_, spi_, md);
+            break;
+        case md_code::kCustomCheck:
         case md_code::kCustomLegQuote:
             DropLine(global_, spi_, md);
             break;

@@ -1,5 +1,6 @@
 // Login (1055) and logout (1056) answers, from the front or generated locally in the UDP
-// broadcast and multicast modes. Dispatch task only.
+// broadcast and multicast modes; in the UDP modes they also start the port announcement or
+// stop the UDP receiver. Dispatch task only.
 #include <cstdio>
 #include <cstring>
 
@@ -7,6 +8,7 @@
 #include "mdapi/errors/TALVOError.h"
 #include "mdapi/global/TALVOGlobal.h"
 #include "mdapi/processing/MdAnswerHandlers.h"
+#include "mdapi/udp/UdpReceiverControl.h"
 #include "public/protocol/MdAnswerLayouts.h"
 #include "talvo/TALVOMdApi.h"
 
@@ -54,6 +56,7 @@ void RspUserLogin(TALVOGlobal* global, MdSpi* spi, const MdLine& line) {
     std::memcpy(err.accountID, answer.accountID, sizeof err.accountID);
 
     if (answer.result == 0) {
+        if (global->mode.load() == kModeUdp) AnnounceUdpPort(global);
         global->loginCount.fetch_add(1);
         rsp.loginResult = 0;
         spi->OnRspUserLogin(&rsp, nullptr);
@@ -70,6 +73,7 @@ void RspUserLogout(TALVOGlobal* global, MdSpi* spi, const MdLine& line) {
     if (line.fieldCount < 4) return;
     MdSessionAnswerLine answer;
     DecodeLine(kSessionAnswerLayout, line.text, line.length, &answer);
+    if (global->mode.load() != kModeTcp && answer.result == 0) StopUdpReceiver(global);
     TALVOUserLogoutInfoRtnField rsp;
     std::memset(&rsp, 0, sizeof rsp);
     rsp.lRequestID = answer.requestID;

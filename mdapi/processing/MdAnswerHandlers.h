@@ -35,9 +35,10 @@ void RspSubMarketDataFailed(TALVOGlobal* global, MdSpi* spi, const MdLine& line)
 void RspUnSubMarketDataFailed(TALVOGlobal* global, MdSpi* spi, const MdLine& line);  // 1017
 void RspSubForQuoteRsp(TALVOGlobal* global, MdSpi* spi, const MdLine& line);         // 1120
 void RspUnSubForQuoteRsp(TALVOGlobal* global, MdSpi* spi, const MdLine& line);       // 1130
+void RspUdpPort(TALVOGlobal* global, MdSpi* spi, const MdLine& line);                // 1014
 // 120, decoded on the whole line (fieldCount is not used).
 void RtnForQuoteRsp(TALVOGlobal* global, MdSpi* spi, const MdLine& line);
-// Codes whose handling is not served yet (UDP port, combined data).
+// Codes whose handling is not served yet (combined data).
 void DropLine(TALVOGlobal* global, MdSpi* spi, const MdLine& line);
 
 }  // namespace TALVOAPI
