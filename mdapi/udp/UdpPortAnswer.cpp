@@ -7,7 +7,8 @@
 
 namespace TALVOAPI {
 
-// Exactly three fields, for an instance with a receiver (others are ignored); a refused port (result not 0) is followed by the next free one.
+// Exactly three fields, for an instance with a receiver (others are ignored); a refused port
+// (result not 0) is followed by the next free one.
 void RspUdpPort(TALVOGlobal* global, MdSpi*, const MdLine& line) {
     if (line.fieldCount != 3 || !HasUdpReceiver(global)) return;
     const char* result = line.text;

@@ -58,7 +58,8 @@ int UdpRecvTh::setMultiAddr(const char* group, unsigned short port) {
     // Bound to the group's own address: a socket bound to an interface's address receives
     // nothing of the group. The interface only chooses where the group is joined.
     newSocket();
-    if (socket_->bindTo(group, port) == 0 && socket_->joinMulticastGroup(group, global_->localIP) == 0) {
+    if (socket_->bindTo(group, port) == 0 &&
+        socket_->joinMulticastGroup(group, global_->localIP) == 0) {
         return 0;
     }
     std::printf("MD: join to %s:%d failed\n", group, static_cast<int>(port));

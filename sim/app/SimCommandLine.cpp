@@ -1,7 +1,10 @@
 // Command line of talvo-front-sim (see SimCommandLine.h).
 #include "sim/app/SimCommandLine.h"
 
+#include <arpa/inet.h>
+
 #include <charconv>
+#include <cstdlib>
 
 #include "sim/app/AccountOptions.h"
 #include "sim/app/AccountServiceOptions.h"
@@ -64,6 +67,37 @@ bool parseCheck(const std::string& text, VersionCheckReply& reply) {
     return true;
 }
 
+bool parseUdpPort(const std::string& text, int& port) {
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || value < 1 || value > 65535) return false;
+    port = static_cast<int>(value);
+    return true;
+}
+
+// GROUP:PORT[,INTERFACE]
+bool parseMulticastOption(const std::string& text, MdUdpConfig& udp) {
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos) return false;
+    std::string rest = text.substr(colon + 1);
+    const size_t comma = rest.find(',');
+    std::string interfaceAddress = "127.0.0.1";
+    if (comma != std::string::npos) {
+        interfaceAddress = rest.substr(comma + 1);
+        rest.resize(comma);
+    }
+    in_addr group{};
+    in_addr local{};
+    if (inet_pton(AF_INET, text.substr(0, colon).c_str(), &group) != 1 ||
+        inet_pton(AF_INET, interfaceAddress.c_str(), &local) != 1 ||
+        (ntohl(group.s_addr) >> 28) != 0xE || !parseUdpPort(rest, udp.groupPort)) {
+        return false;
+    }
+    udp.group = text.substr(0, colon);
+    udp.groupInterface = interfaceAddress;
+    return true;
+}
+
 }  // namespace
 
 const char* simUsage() {
@@ -72,6 +106,10 @@ const char* simUsage() {
            "                            port 0 picks a free port)\n"
            "  --md tcp://HOST:PORT      also run the md front there (loopback only), publishing\n"
            "                            its feed every 500 ms\n"
+           "  --md-udpb PORT            with --md: also broadcast binary snapshots of every\n"
+           "                            instrument to 127.255.255.255:PORT\n"
+           "  --md-udpm GROUP:PORT[,INTERFACE]  with --md: also send them to the multicast\n"
+           "                            group through INTERFACE (default 127.0.0.1, loopback)\n"
            "  --account ID:PASSWORD     an account that may log in (repeatable); IDs are padded\n"
            "                            with '0' to 12 characters. Without --account and\n"
            "                            --config: 000000000123 with password \"secret\".\n"
@@ -174,6 +212,16 @@ bool parseSimCommandLine(const std::vector<std::string>& args, SimOptions& optio
             options.md.listen.host = address->host;
             options.md.listen.port = address->port;
             options.md.feed.period = std::chrono::milliseconds(500);
+        } else if (arg == "--md-udpb") {
+            if (!value(v) || !parseUdpPort(v, options.md.udp.broadcastPort)) {
+                error = "--md-udpb wants a PORT (1-65535)";
+                return false;
+            }
+        } else if (arg == "--md-udpm") {
+            if (!value(v) || !parseMulticastOption(v, options.md.udp)) {
+                error = "--md-udpm wants GROUP:PORT[,INTERFACE] (group 224.0.0.0-239.255.255.255)";
+                return false;
+            }
         } else if (arg == "--account") {
             if (!value(v)) return false;
             SimAccount account;
@@ -262,6 +310,16 @@ bool parseSimCommandLine(const std::vector<std::string>& args, SimOptions& optio
     }
     if (accountsGiven) options.trade.accounts = accounts;
     if (banksGiven) options.trade.services.bankLinks = banks;
+    const MdUdpConfig& udp = options.md.udp;
+    if ((udp.broadcastPort > 0 || udp.groupPort > 0) && !options.runMd) {
+        error = "--md-udpb and --md-udpm need --md";
+        return false;
+    }
+    if (udp.groupPort > 0 && !options.trade.listen.allowNonLoopback &&
+        !isLoopbackHost(udp.groupInterface)) {
+        error = "--md-udpm sends through a loopback interface only (--allow-non-loopback)";
+        return false;
+    }
     if (!options.trade.listen.allowNonLoopback && !isLoopbackHost(options.trade.listen.host)) {
         error = "refusing non-loopback address " + options.trade.listen.host +
                 " (use --allow-non-loopback)";

@@ -62,6 +62,18 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::printf("listening md %s\n", md->url().c_str());
+        if (!md->udpError().empty()) {
+            std::fprintf(stderr, "talvo-front-sim: %s\n", md->udpError().c_str());
+            return 1;
+        }
+        const MdUdpConfig& udp = options.md.udp;
+        if (udp.broadcastPort > 0) {
+            std::printf("publishing md udpb %s:%d\n", udp.broadcastHost.c_str(), udp.broadcastPort);
+        }
+        if (udp.groupPort > 0) {
+            std::printf("publishing md udpm %s:%d,%s\n", udp.group.c_str(), udp.groupPort,
+                        udp.groupInterface.c_str());
+        }
     }
     std::fflush(stdout);
 

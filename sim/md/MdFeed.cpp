@@ -86,7 +86,7 @@ void MdFeed::nextRound(const std::string& tradingDay, std::vector<MdFeedLine>& o
         s.upperLimitPrice = config_.startPrice * 1.1;
         s.lowerLimitPrice = config_.startPrice * 0.9;
         copyText(s.ZephraTime, sizeof s.ZephraTime, std::to_string(step_));
-        out.push_back(MdFeedLine{book.instrument, book.exchange, snapshotLine(s)});
+        out.push_back(MdFeedLine{book.instrument, book.exchange, snapshotLine(s), s});
     }
 }
 

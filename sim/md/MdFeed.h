@@ -14,11 +14,12 @@
 
 namespace talvo::sim {
 
-// One snapshot of a round: its instrument, exchange and 1015 line (without "\r\n").
+// One snapshot of a round: its instrument, exchange, 1015 line (without "\r\n") and record.
 struct MdFeedLine {
     std::string instrument;
     std::string exchange;
     std::string line;
+    TALVODepthMarketDataField snapshot;
 };
 
 class MdFeed {

@@ -17,7 +17,8 @@ MdFront::MdFront(MdFrontConfig config)
       config_(config),
       feed_(config.feed),
       subscriptions_(feed_.listings()),
-      link_(config.link) {
+      link_(config.link),
+      udp_(config.udp) {
     registerMdHandlers(builtIn_, *this);
     if (link_) link_->attachMd(this);
     const auto period = config.feed.period;
@@ -45,10 +46,13 @@ void MdFront::updateConfig(const std::function<void(MdFrontConfig&)>& change) {
     const ListenConfig listen = config_.listen;
     const MdFeedConfig feed = config_.feed;
     const std::shared_ptr<VenueLink> link = config_.link;
+    MdUdpConfig udp = config_.udp;
     change(config_);
     config_.listen = listen;
     config_.feed = feed;
     config_.link = link;
+    udp.refusedPorts = config_.udp.refusedPorts;
+    config_.udp = udp;
 }
 
 void MdFront::setHandler(int code, LineHandler handler) {
@@ -84,15 +88,19 @@ size_t MdFront::publishOnce() {
         std::lock_guard<std::mutex> lock(feedMutex_);
         feed_.nextRound(config().tradingDay, lines);
     }
-    size_t sent = 0;
+    size_t sent = udp_.publishSnapshots(lines);
     for (const SessionInfo& info : sessions()) {
         if (info.account.empty()) continue;  // only logged-in sessions get market data
+        const int port = unicastPort(info.id);
+        const std::string host = info.peer.substr(0, info.peer.rfind(':'));
         for (const MdFeedLine& line : lines) {
             if (!subscriptions_.wants(info.id, MdTopic::MarketData, line.instrument,
                                       line.exchange)) {
                 continue;
             }
-            sent += sendLine(info.id, line.line) ? 1 : 0;
+            const bool ok =
+                port > 0 ? udp_.sendLine(host, port, line.line) : sendLine(info.id, line.line);
+            sent += ok ? 1 : 0;
         }
     }
     return sent;
@@ -120,8 +128,26 @@ void MdFront::noteTrade(const std::string& instrument, double price, long volume
     feed_.noteTrade(instrument, price, volume);
 }
 
-// A closed connection takes its subscriptions with it.
-void MdFront::onSessionClosed(FrontSession& session) { subscriptions_.forget(session.id()); }
+void MdFront::setUnicastPort(SessionId id, int port) {
+    std::lock_guard<std::mutex> lock(unicastMutex_);
+    if (port > 0) {
+        unicastPorts_[id] = port;
+    } else {
+        unicastPorts_.erase(id);
+    }
+}
+
+int MdFront::unicastPort(SessionId id) const {
+    std::lock_guard<std::mutex> lock(unicastMutex_);
+    auto it = unicastPorts_.find(id);
+    return it == unicastPorts_.end() ? 0 : it->second;
+}
+
+// A closed connection takes its subscriptions and its UDP port with it.
+void MdFront::onSessionClosed(FrontSession& session) {
+    subscriptions_.forget(session.id());
+    setUnicastPort(session.id(), 0);
+}
 
 void MdFront::feedLoop(std::chrono::milliseconds period) {
     std::unique_lock<std::mutex> lock(feedMutex_);

@@ -1,10 +1,12 @@
 // The simulated md front: a LineServer that answers check-connect (1002), login (1055), logout
-// (1056), trading day (1003), heartbeats (1000) and the subscriptions (1011, 1012, 1013, 1120,
-// 1130) through a code-to-handler table filled in MdHandlers.cpp. It publishes 1015 snapshots
-// from its feed (on its own feed thread when a period is set, or on demand) to the logged-in
-// sessions that subscribed to them, and quote-request notices (120) that the trade front
-// reports through the venue link. Public methods may be called from any thread; handlers run
-// on the io thread.
+// (1056), trading day (1003), heartbeats (1000), the subscriptions (1011, 1012, 1013, 1120,
+// 1130) and UDP port announcements (1014) through a code-to-handler table filled in
+// MdHandlers.cpp. It publishes 1015 snapshots from its feed (on its own feed thread when a
+// period is set, or on demand) to the logged-in sessions that subscribed to them (over TCP,
+// or as datagrams to a "udp" mode session's port), binary snapshots of every instrument to
+// the configured broadcast address and multicast group, and quote-request notices (120) that the
+// trade front reports through the venue link. Public methods may be called from any thread;
+// handlers run on the io thread.
 #pragma once
 
 #include <chrono>
@@ -18,6 +20,7 @@
 #include "sim/md/MdFeed.h"
 #include "sim/md/MdFrontConfig.h"
 #include "sim/md/MdSubscriptions.h"
+#include "sim/md/MdUdpPublisher.h"
 #include "sim/net/LineDispatcher.h"
 #include "sim/net/LineServer.h"
 
@@ -49,6 +52,13 @@ class MdFront : public LineServer {
     // A venue trade: the instrument's next snapshot carries its price and volume.
     void noteTrade(const std::string& instrument, double price, long volume);
 
+    // A "udp" mode session's announced port (1014): its market data goes there as datagrams
+    // from now on. 0 forgets it. Any thread.
+    void setUnicastPort(SessionId id, int port);
+    int unicastPort(SessionId id) const;
+    // Why a configured UDP output did not open; empty when all did.
+    const std::string& udpError() const { return udp_.error(); }
+
   protected:
     void onLine(FrontSession& session, const LineFields& fields) override;
     void onSessionClosed(FrontSession& session) override;
@@ -67,6 +77,9 @@ class MdFront : public LineServer {
     MdFeed feed_;
     MdSubscriptions subscriptions_;          // after feed_: built from its listings
     const std::shared_ptr<VenueLink> link_;  // the configuration's, fixed at construction
+    MdUdpPublisher udp_;
+    mutable std::mutex unicastMutex_;
+    std::unordered_map<SessionId, int> unicastPorts_;  // unicastMutex_
     std::thread feedThread_;
 };
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,17 @@ struct MdFeedConfig {
     std::chrono::milliseconds period{0};  // a round of snapshots this often; 0: only on demand
 };
 
+// The UDP feeds: binary snapshots by broadcast and multicast (a port of 0 turns one off), and
+// the ports a "udp" mode session may announce (1014).
+struct MdUdpConfig {
+    std::string broadcastHost = "127.255.255.255";
+    int broadcastPort = 0;
+    std::string group;
+    int groupPort = 0;
+    std::string groupInterface = "127.0.0.1";
+    std::set<int> refusedPorts;  // announcements of these ports are refused
+};
+
 class VenueLink;
 
 struct MdFrontConfig {
@@ -46,6 +58,7 @@ struct MdFrontConfig {
     int loginResult = 0;             // 0 accepts; otherwise the refusal code of 1055
     int logoutResult = 0;            // 0 accepts; otherwise the refusal code of 1056
     MdFeedConfig feed;
+    MdUdpConfig udp;  // the outputs are opened at construction; refusedPorts may change
     // Shared with the trade front of the same process: quote requests and trades reach this
     // front through it. Null: a front of its own.
     std::shared_ptr<VenueLink> link;

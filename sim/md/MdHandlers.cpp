@@ -98,6 +98,7 @@ void registerMdHandlers(LineDispatcher& table, MdFront& front) {
         if (result == 0) {
             session.setAccount("");
             front.subscriptions().forget(session.id());  // a logout ends every subscription
+            front.setUnicastPort(session.id(), 0);       // and the UDP feed
         }
         session.sendLine(sessionAnswer(md_code::kLogout, f, 3, result));
     });
@@ -108,6 +109,17 @@ void registerMdHandlers(LineDispatcher& table, MdFront& front) {
         answer.lRequestID = f.number(1);
         copyText(answer.date, sizeof answer.date, front.config().tradingDay);
         session.sendLine(encode(TALVOAPI::kTradingDayAnswerLayout, md_code::kTradingDay, answer));
+    });
+
+    // 1014|port: a "udp" mode session's market-data port; answered 1014|port|0, or 1 (refused)
+    // for a port of the configuration's refused list or one that is not a port.
+    table.set(md_code::kUdpPort, [&front](FrontSession& session, const LineFields& f) {
+        const long port = f.number(1);
+        const bool refused = port <= 0 || port > 65535 ||
+                             front.config().udp.refusedPorts.count(static_cast<int>(port)) != 0;
+        if (!refused) front.setUnicastPort(session.id(), static_cast<int>(port));
+        session.sendLine(std::to_string(md_code::kUdpPort) + "|" + std::to_string(port) + "|" +
+                         (refused ? "1" : "0"));
     });
 
     registerMdSubscriptionHandlers(table, front);
