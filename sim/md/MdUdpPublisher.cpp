@@ -82,8 +82,8 @@ size_t MdUdpPublisher::publishSnapshots(const std::vector<MdFeedLine>& lines) {
         const char* code = TALVOAPI::SnapshotExchangeCode(line.exchange.c_str());
         TALVOAPI::EncodeUdpSnapshot(line.snapshot, code, clockValue(line.snapshot.UpdateTime),
                                     datagram);
-        for (auto [fd, to] : {std::pair{broadcastFd_, &broadcastTo_},
-                              std::pair{multicastFd_, &multicastTo_}}) {
+        for (auto [fd, to] :
+             {std::pair{broadcastFd_, &broadcastTo_}, std::pair{multicastFd_, &multicastTo_}}) {
             if (fd < 0) continue;
             if (::sendto(fd, datagram, sizeof datagram, 0, reinterpret_cast<sockaddr*>(to),
                          sizeof *to) == static_cast<ssize_t>(sizeof datagram)) {

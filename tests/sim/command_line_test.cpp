@@ -85,6 +85,25 @@ TEST(SimCommandLine, DefaultsAndOptions) {
     EXPECT_FALSE(o.help);
 }
 
+TEST(SimCommandLine, UdpFeeds) {
+    SimOptions o;
+    std::string error;
+    ASSERT_TRUE(parseSimCommandLine(
+        {"--md", "tcp://127.0.0.1:0", "--md-udpb", "15000", "--md-udpm", "239.1.1.1:15001"}, o,
+        error))
+        << error;
+    EXPECT_EQ(o.md.udp.broadcastHost, "127.255.255.255");
+    EXPECT_EQ(o.md.udp.broadcastPort, 15000);
+    EXPECT_EQ(o.md.udp.group, "239.1.1.1");
+    EXPECT_EQ(o.md.udp.groupPort, 15001);
+    EXPECT_EQ(o.md.udp.groupInterface, "127.0.0.1");
+    SimOptions named;
+    ASSERT_TRUE(parseSimCommandLine(
+        {"--md", "tcp://127.0.0.1:0", "--md-udpm", "224.0.0.251:15002,127.0.0.2"}, named, error))
+        << error;
+    EXPECT_EQ(named.md.udp.groupInterface, "127.0.0.2");
+}
+
 TEST(SimCommandLine, RejectsBadInput) {
     const std::vector<std::vector<std::string>> bad = {
         {"--trade"},
@@ -98,6 +117,11 @@ TEST(SimCommandLine, RejectsBadInput) {
         {"--query-interval", "soon"},
         {"--md", "tcp://10.1.2.3:17002"},  // md stays on loopback
         {"--md"},
+        {"--md-udpb", "15000"},  // needs --md
+        {"--md", "tcp://127.0.0.1:0", "--md-udpb", "0"},
+        {"--md", "tcp://127.0.0.1:0", "--md-udpm", "10.0.0.1:15000"},  // not a group
+        {"--md", "tcp://127.0.0.1:0", "--md-udpm", "239.1.1.1"},
+        {"--md", "tcp://127.0.0.1:0", "--md-udpm", "239.1.1.1:15000,10.0.0.1"},  // not lo
         {"--account", "123"},
         {"--account", ":pw"},
         {"--account", "1234567890123:pw"},

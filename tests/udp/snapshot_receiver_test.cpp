@@ -68,8 +68,7 @@ TEST_F(UdpFixture, FilterByExchangeInstrumentAndEverything) {
     change(true, {"mark"});
     sync(host, port);
 
-    const std::vector<std::string> want{"mark", "m1",  "cu2",  "mark",
-                                        "SR1",  "odd1", "mark", "mark"};
+    const std::vector<std::string> want{"mark", "m1", "cu2", "mark", "SR1", "odd1", "mark", "mark"};
     EXPECT_EQ(raised(), want);
 }
 
