@@ -1,6 +1,8 @@
 // md_demo: connects to an md front, logs in, subscribes to the given instruments or exchanges
 // ("*" for everything) and prints every snapshot on one line until the given number of
-// seconds has passed, then releases the instance.
+// seconds has passed, then releases the instance. The address chooses the mode: tcp://HOST:PORT
+// (everything over TCP), udp://HOST:PORT (market data to a UDP port announced after login),
+// udpb://ADDRESS:PORT (broadcast snapshots, no front), udpm://GROUP:PORT[,INTERFACE] (multicast).
 // Usage: md_demo [tcp://127.0.0.1:17002] [account] [password] [seconds] [IF2612,DCE,...]
 #include <algorithm>
 #include <atomic>
@@ -51,8 +53,25 @@ class PrintingSpi : public TALVOMdSpi {
     std::atomic<bool> loggedIn{false};
 };
 
+// What the address's scheme means for the library; null for a scheme it does not know.
+const char* modeOf(const std::string& address) {
+    const std::string scheme = address.substr(0, address.find("://"));
+    if (scheme == "tcp") return "tcp: requests, answers and market data over TCP";
+    if (scheme == "udp") return "udp: requests over TCP, market data to a negotiated UDP port";
+    if (scheme == "udpb") return "udpb: broadcast snapshots, answers made locally";
+    if (scheme == "udpm") return "udpm: multicast snapshots, answers made locally";
+    return nullptr;
+}
+
 int main(int argc, char** argv) {
     std::string address = argc > 1 ? argv[1] : "tcp://127.0.0.1:17002";
+    const char* mode = modeOf(address);
+    if (mode == nullptr) {
+        std::fprintf(stderr,
+                     "md_demo: the address starts with tcp://, udp://, udpb:// or udpm://\n");
+        return 2;
+    }
+    std::printf("mode %s\n", mode);
     const char* account = argc > 2 ? argv[2] : "123";
     const char* password = argc > 3 ? argv[3] : "secret";
     const int seconds = argc > 4 ? std::atoi(argv[4]) : 5;
