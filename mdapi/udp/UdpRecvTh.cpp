@@ -18,7 +18,7 @@ std::atomic<int> g_nUdpPort{kFirstUdpPort};
 namespace {
 
 constexpr int kLastPort = 65535;
-constexpr int kSigPipePlace = 4378;
+constexpr int kSigPipePlace = 1014;  // names the unicast receiver in the SIGPIPE log line
 
 bool holdsLineEnd(const char* data, long length) {
     return length >= 2 && memmem(data, static_cast<size_t>(length), "\r\n", 2) != nullptr;
@@ -75,7 +75,8 @@ int UdpRecvTh::getunUsePort() {
     for (;;) {
         const int port = g_nUdpPort.fetch_add(1);
         if (port > kLastPort) return -1;
-        if (socket_->bindTo(global_->localIP, static_cast<unsigned short>(port)) == 0) {
+        // Not shared: another instance on the same port would take some of the datagrams.
+        if (socket_->bindTo(global_->localIP, static_cast<unsigned short>(port), false) == 0) {
             MD_LOG(global_, 5, "getunUsePort [%d].\n", port);
             mode_.store(2);
             return port;

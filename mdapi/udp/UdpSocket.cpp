@@ -34,9 +34,9 @@ int UdpSocket::initSocket() {
     return fd_ < 0 ? 1 : 0;
 }
 
-int UdpSocket::bindTo(const char* address, unsigned short port) {
+int UdpSocket::bindTo(const char* address, unsigned short port, bool shared) {
     if (fd_ < 0) return -1;
-    const int on = 1;
+    const int on = shared ? 1 : 0;
     ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     const int bytes = kReceiveBufferBytes;
     ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);

@@ -22,9 +22,11 @@ class UdpSocket {
 
     // Creates the socket: 0, or 1 when that fails (the descriptor stays -1).
     int initSocket();
-    // Address reuse on, a 512 KiB receive buffer, bound to address:port (null or empty: any
-    // local address). 0 on success, -1 otherwise (also without a descriptor).
-    int bindTo(const char* address, unsigned short port);
+    // Address reuse on (unless `shared` is false), a 512 KiB receive buffer, bound to
+    // address:port (null or empty: any local address). 0 on success, -1 otherwise (also
+    // without a descriptor). A unicast port must not be shared: a datagram to a shared port
+    // reaches only one of the sockets.
+    int bindTo(const char* address, unsigned short port, bool shared = true);
     // Joins `group` on the interface `localInterface` (null or empty: the kernel's choice).
     // 0 (the state becomes 2) or a negative value.
     int joinMulticastGroup(const char* group, const char* localInterface);
