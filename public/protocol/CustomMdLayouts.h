@@ -20,10 +20,9 @@ struct CustomCheckRequestLine {
     int operation;
     char legs[800];
 };
-constexpr auto kCustomCheckRequestLayout =
-    MakeLayout<CustomCheckRequestLine>(TALVO_FIELD(CustomCheckRequestLine, requestID),
-                                       TALVO_FIELD(CustomCheckRequestLine, operation),
-                                       TALVO_FIELD(CustomCheckRequestLine, legs));
+constexpr auto kCustomCheckRequestLayout = MakeLayout<CustomCheckRequestLine>(
+    TALVO_FIELD(CustomCheckRequestLine, requestID), TALVO_FIELD(CustomCheckRequestLine, operation),
+    TALVO_FIELD(CustomCheckRequestLine, legs));
 
 // 1010 answer: request ID|verdict (0 accepted, 1 rejected)|operation|leg,leg[,leg].
 struct CustomCheckAnswerLine {
@@ -32,11 +31,9 @@ struct CustomCheckAnswerLine {
     int operation;
     char legs[800];
 };
-constexpr auto kCustomCheckAnswerLayout =
-    MakeLayout<CustomCheckAnswerLine>(TALVO_FIELD(CustomCheckAnswerLine, requestID),
-                                      TALVO_FIELD(CustomCheckAnswerLine, verdict),
-                                      TALVO_FIELD(CustomCheckAnswerLine, operation),
-                                      TALVO_FIELD(CustomCheckAnswerLine, legs));
+constexpr auto kCustomCheckAnswerLayout = MakeLayout<CustomCheckAnswerLine>(
+    TALVO_FIELD(CustomCheckAnswerLine, requestID), TALVO_FIELD(CustomCheckAnswerLine, verdict),
+    TALVO_FIELD(CustomCheckAnswerLine, operation), TALVO_FIELD(CustomCheckAnswerLine, legs));
 
 // 1018 leg quote: request ID|instrument|exchange|(not used)|bid,bid volume,ask,ask volume,last.
 // A front without combined market data sends fewer than six fields.
