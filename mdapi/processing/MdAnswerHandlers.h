@@ -35,9 +35,11 @@ void RspSubMarketDataFailed(TALVOGlobal* global, MdSpi* spi, const MdLine& line)
 void RspUnSubMarketDataFailed(TALVOGlobal* global, MdSpi* spi, const MdLine& line);  // 1017
 void RspSubForQuoteRsp(TALVOGlobal* global, MdSpi* spi, const MdLine& line);         // 1120
 void RspUnSubForQuoteRsp(TALVOGlobal* global, MdSpi* spi, const MdLine& line);       // 1130
+void RspCustomCheck(TALVOGlobal* global, MdSpi* spi, const MdLine& line);            // 1010
+void RtnCustomLegQuote(TALVOGlobal* global, MdSpi* spi, const MdLine& line);         // 1018
 // 120, decoded on the whole line (fieldCount is not used).
 void RtnForQuoteRsp(TALVOGlobal* global, MdSpi* spi, const MdLine& line);
-// Codes whose handling is not served yet (UDP port, combined data).
+// Codes whose handling is not served yet (UDP port).
 void DropLine(TALVOGlobal* global, MdSpi* spi, const MdLine& line);
 
 }  // namespace TALVOAPI

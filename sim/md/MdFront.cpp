@@ -95,6 +95,7 @@ size_t MdFront::publishOnce() {
             sent += sendLine(info.id, line.line) ? 1 : 0;
         }
     }
+    publishLegQuotes(lines);
     return sent;
 }
 
@@ -121,7 +122,10 @@ void MdFront::noteTrade(const std::string& instrument, double price, long volume
 }
 
 // A closed connection takes its subscriptions with it.
-void MdFront::onSessionClosed(FrontSession& session) { subscriptions_.forget(session.id()); }
+void MdFront::onSessionClosed(FrontSession& session) {
+    subscriptions_.forget(session.id());
+    combinations_.forget(session.id());
+}
 
 void MdFront::feedLoop(std::chrono::milliseconds period) {
     std::unique_lock<std::mutex> lock(feedMutex_);

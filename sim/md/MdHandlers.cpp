@@ -98,6 +98,7 @@ void registerMdHandlers(LineDispatcher& table, MdFront& front) {
         if (result == 0) {
             session.setAccount("");
             front.subscriptions().forget(session.id());  // a logout ends every subscription
+            front.combinations().forget(session.id());
         }
         session.sendLine(sessionAnswer(md_code::kLogout, f, 3, result));
     });
@@ -111,6 +112,7 @@ void registerMdHandlers(LineDispatcher& table, MdFront& front) {
     });
 
     registerMdSubscriptionHandlers(table, front);
+    registerMdCustomHandlers(table, front);
 }
 
 }  // namespace talvo::sim
