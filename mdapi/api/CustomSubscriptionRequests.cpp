@@ -8,6 +8,7 @@
 
 #include "mdapi/connection/BufferSend.h"
 #include "mdapi/custom/Combination.h"
+#include "mdapi/custom/CustomMdProc.h"
 #include "mdapi/global/LocalLines.h"
 #include "mdapi/global/TALVOGlobal.h"
 #include "public/protocol/CustomMdLayouts.h"
@@ -23,7 +24,7 @@ namespace {
 
 int customRequest(TALVOGlobal* g, const char* combined, int requestID, bool subscribe) {
     std::vector<std::string> legs;
-    if (!SplitCombination(combined, &legs) || CombinationInvalid(legs)) {
+    if (!SplitCombination(combined, &legs) || CustomMdProc::CheckInstruments(legs)) {
         // The text is reported as given (cut so that the answer fits one buffer).
         QueueLocalLine(g, "%d|%d|%.1024s\r\n",
                        subscribe ? md_code::kSubscribeFailed : md_code::kUnsubscribeFailed,

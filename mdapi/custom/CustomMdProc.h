@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "mdapi/custom/Combination.h"
 #include "mdapi/custom/CustomMdTypes.h"
 #include "mdapi/global/ByteArrayEx.h"
 #include "public/threadpool/MutexLock.h"
@@ -42,6 +43,10 @@ class CustomMdProc : public Thread {
     // The leg identifier of an instrument, -1 for an empty ID or (lookupOnly) an unknown one.
     // A new instrument is entered with the next identifier. Any thread.
     long get_con_id(const BYTEARRAYEx<256>& instrument, bool lookupOnly);
+    // True when the legs make no valid combination (see CombinationInvalid). Any thread.
+    static bool CheckInstruments(const std::vector<std::string>& legs) {
+        return CombinationInvalid(legs);
+    }
     // The group of the legs (entered if new) and its name (kCombinedNameSize bytes at name).
     void ParseInstruments(char* name, con_group& group, const std::vector<std::string>& legs);
     // 1 added / removed, 0 present already / absent. Dispatch task.
