@@ -19,14 +19,6 @@ namespace {
 
 constexpr apr_interval_time_t kWaitSlice = 100 * 1000;  // the thread looks at the flags this often
 
-// The leg map's key: the instrument ID, at most 256 characters.
-BYTEARRAYEx<256> legKey(const char* instrument) {
-    BYTEARRAYEx<256> key;
-    const size_t n = ::strnlen(instrument, sizeof key.data - 1);
-    std::memcpy(key.data, instrument, n);
-    return key;
-}
-
 }  // namespace
 
 CustomMdProc::CustomMdProc(TALVOGlobal* global, int capacity)
@@ -136,9 +128,9 @@ long CustomMdProc::get_con_id(const BYTEARRAYEx<256>& instrument, bool lookupOnl
 void CustomMdProc::ParseInstruments(char* name, con_group& group,
                                     const std::vector<std::string>& legs) {
     group = con_group{};
-    group.firstLeg = get_con_id(legKey(legs.at(0).c_str()), false);
-    group.secondLeg = get_con_id(legKey(legs.at(1).c_str()), false);
-    if (legs.size() > 2) group.thirdLeg = get_con_id(legKey(legs[2].c_str()), false);
+    group.firstLeg = get_con_id(LegKey(legs.at(0).c_str()), false);
+    group.secondLeg = get_con_id(LegKey(legs.at(1).c_str()), false);
+    if (legs.size() > 2) group.thirdLeg = get_con_id(LegKey(legs[2].c_str()), false);
     CombinedName(name, kCombinedNameSize, legs);
 }
 
@@ -169,7 +161,7 @@ void CustomMdProc::remove_all() {
 
 void CustomMdProc::feed(custom_md& quote) {
     if (groupCount() <= 0) return;
-    quote.conId = get_con_id(legKey(quote.instrumentID), true);
+    quote.conId = get_con_id(LegKey(quote.instrumentID), true);
     if (quote.conId < 0) return;
     queue(quote);
 }

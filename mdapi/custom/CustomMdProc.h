@@ -11,6 +11,7 @@
 #include <apr_thread_mutex.h>
 
 #include <atomic>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +28,14 @@ namespace TALVOAPI {
 class TALVOGlobal;
 
 constexpr int kCustomRingCapacity = 10240;
+
+// The leg map's key: the instrument ID, at most 256 characters.
+inline BYTEARRAYEx<256> LegKey(const char* instrument) {
+    BYTEARRAYEx<256> key;
+    const size_t n = ::strnlen(instrument, sizeof key.data - 1);
+    std::memcpy(key.data, instrument, n);
+    return key;
+}
 
 class CustomMdProc : public Thread {
   public:
