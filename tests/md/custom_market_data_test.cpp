@@ -209,6 +209,25 @@ TEST_F(CustomMarketDataTest, StaleLegsArePricedAgainOnlyAfterFreshQuotes) {
     EXPECT_DOUBLE_EQ(q.bidPrice, 10);
 }
 
+// A lost connection: the legs quoted before it price nothing after the reconnection.
+TEST_F(CustomMarketDataTest, LegsQuotedBeforeALostConnectionAreForgotten) {
+    ASSERT_EQ(subscribe("ASP IF1509&IF1512", 3), 0);
+    legQuote("IF1509", "CFFEX", 3500, 10, 3501, 6, 3500.5);
+    legQuote("IF1512", "CFFEX", 3489, 7, 3490, 4, 3489.5);
+    ASSERT_TRUE(spi_.waitForQuotes(1, 2s));
+
+    ASSERT_TRUE(front_->close(session()));
+    ASSERT_TRUE(spi_.waitFor("disconnected", 1, 2s));
+    ASSERT_TRUE(spi_.waitFor("connected", 2, 6s));
+    login();
+    ASSERT_EQ(subscribe("ASP IF1509&IF1512", 4), 0);  // the group stayed: answered again
+    legQuote("IF1509", "CFFEX", 3600, 10, 3601, 6, 3600.5);
+    legQuote("IF1512", "CFFEX", 3589, 7, 3590, 4, 3589.5);
+    const TALVOCustomMarketDataField q = quote(2);
+    EXPECT_DOUBLE_EQ(q.bidPrice, 10);
+    EXPECT_DOUBLE_EQ(q.lastPrice, 11);
+}
+
 TEST_F(CustomMarketDataTest, ReleaseWhileCombinedQuotesStreamStopsThemAtOnce) {
     ASSERT_EQ(subscribe("ASP IF1509&IF1512", 3), 0);
     ASSERT_EQ(subscribe("ASP a1509&a1601&a1605", 4), 0);
