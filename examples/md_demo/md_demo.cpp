@@ -4,6 +4,8 @@
 // (everything over TCP), udp://HOST:PORT (market data to a UDP port announced after login),
 // udpb://ADDRESS:PORT (broadcast snapshots, no front), udpm://GROUP:PORT[,INTERFACE] (multicast).
 // Usage: md_demo [tcp://127.0.0.1:17002] [account] [password] [seconds] [IF2612,DCE,...]
+// An entry "ASP a&b" (a spread) or "ASP a&b&c" (a butterfly) subscribes a combined instrument,
+// whose quotes the library computes from its legs' and prints as "combined ...".
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -47,6 +49,12 @@ class PrintingSpi : public TALVOMdSpi {
                     md->exchangeID, md->instrumentID, md->UpdateTime, md->UpdateMillisec,
                     md->lastPrice, md->BidPrice1, md->BidVolume1, md->AskPrice1, md->AskVolume1,
                     md->Volume, md->openInterest);
+        std::fflush(stdout);
+    }
+
+    void OnCustomMarketData(TALVOCustomMarketDataField* md) override {
+        std::printf("combined %s last=%.4f bid=%.4f/%d ask=%.4f/%d\n", md->instrumentID,
+                    md->lastPrice, md->bidPrice, md->bidVolume, md->askPrice, md->askVolume);
         std::fflush(stdout);
     }
 

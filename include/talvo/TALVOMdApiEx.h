@@ -34,7 +34,10 @@ class TALVO_EXPORT TALVOMdAPIEx : public TALVOMdApi {
     int ReqUserLogout(TALVOUserLogoutField* req) override;
     int ReqTradingDay(TALVOTradingDayField* req) override;
 
-    // Combined instrument "ASP leg1&leg2[&leg3]". Not served by this version: -1, nothing sent.
+    // Combined instrument "ASP leg1&leg2[&leg3]" (a spread of two legs, a butterfly of three):
+    // 0 sent to the front, -1 not sent, -2 not a valid combination (also answered through
+    // OnRspSubMarketData / OnRspUnSubMarketData with INVAL_CONTRACT). The front's answer comes
+    // through the same callbacks; OnCustomMarketData then carries the combined quotes.
     int SubscribeCustomMktData(char* combined, int requestID);
     int UnSubscribeCustomMktData(char* combined, int requestID);
     // Sends the check-connect request of kind ("MD") on socket and waits up to 5 s

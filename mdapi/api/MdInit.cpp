@@ -12,6 +12,7 @@
 #include "mdapi/connection/HeartBeatTh.h"
 #include "mdapi/connection/MdAddress.h"
 #include "mdapi/connection/TcpConnection.h"
+#include "mdapi/custom/CustomMdHooks.h"
 #include "mdapi/global/LocalLines.h"
 #include "mdapi/global/TALVOGlobal.h"
 #include "mdapi/log/MdLog.h"
@@ -117,6 +118,7 @@ int TALVOMdAPIEx::Init(char* frontAddress, TALVOMdSpi* spi) {
                 g->heartbeatPosted = true;
                 post(g, new HeartBeatTh(g));
             }
+            StartCustomProcessor(g);
             sched_yield();
             // A front that refuses the check, never answers it or closes during it: the next.
             if (CheckConnect(socket, "MD", spi) == 0 && checkPassed(g)) return 0;

@@ -7,6 +7,7 @@
 #include <apr_time.h>
 
 #include "mdapi/config/ReadConfig.h"
+#include "mdapi/custom/CustomMdHooks.h"
 #include "mdapi/errors/TALVOError.h"
 #include "mdapi/global/TALVOGlobal.h"
 #include "mdapi/log/MdLog.h"
@@ -61,6 +62,7 @@ TALVOMdAPIEx::~TALVOMdAPIEx() {
     g->threadPool->stop_thread_pool();
     g->threadPool->join();
     TALVOAPI::DeleteUdpReceiver(g);  // after the dispatch task, which may start it
+    TALVOAPI::StopCustomProcessor(g);
     {
         TALVOAPI::MutexLockGuard lock(g->instanceMutex);
         if (g->socket != nullptr) apr_socket_close(g->socket);

@@ -29,6 +29,7 @@ class TALVOMdSpi;
 namespace TALVOAPI {
 
 class UdpRecvTh;
+class CustomMdProc;
 
 // Front modes, from the address scheme.
 enum MdMode { kModeTcp = 1, kModeUdp = 2, kModeUdpBroadcast = 3, kModeUdpMulticast = 4 };
@@ -92,6 +93,8 @@ class TALVOGlobal {
     ArrayLockFreeQueue<data_node*> freeNodes{kFreeNodeSlots};
     data_node* nodeBlock = nullptr;
     ThreadPool* threadPool = nullptr;
+    // The combined-market-data processor (TCP modes): set once by Init, taken by Release.
+    std::atomic<CustomMdProc*> customProcessor{nullptr};
     FILE* logFile = nullptr;
     std::mutex logMutex;  // one whole line per MD_LOG
     // Exchange bits of the filter (1: everything). Atomic: the datagram receiver and the answers

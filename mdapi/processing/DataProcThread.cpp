@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "mdapi/custom/CustomMdHooks.h"
 #include "mdapi/global/TALVOGlobal.h"
 #include "mdapi/log/MdLog.h"
 #include "mdapi/processing/MdAnswerHandlers.h"
@@ -150,8 +151,10 @@ void DataProcThread::doHandleRsp(const char* line, int length) {
             RspUdpPort(global_, spi_, md);
             break;
         case md_code::kCustomCheck:
+            RspCustomCheck(global_, spi_, md);
+            break;
         case md_code::kCustomLegQuote:
-            DropLine(global_, spi_, md);
+            RtnCustomLegQuote(global_, spi_, md);
             break;
         default:
             break;  // unknown codes are ignored
@@ -162,6 +165,7 @@ void DataProcThread::handleMktData(const char* line, int length) {
     if (spi_ == nullptr) spi_ = global_->spi.load(std::memory_order_acquire);
     if (spi_ != nullptr && DecodeMarketDataLine(line, static_cast<size_t>(length), &snapshot_)) {
         spi_->OnMarketData(&snapshot_);
+        FeedSnapshotLeg(global_, snapshot_);
         MD_LOG(global_, 3, "handleMktData:[%lf], %s, %ld,%lf, %s.%d", 0.0, snapshot_.instrumentID,
                snapshot_.Volume, snapshot_.turnover, snapshot_.UpdateTime,
                snapshot_.UpdateMillisec);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/ErrorCatalogue.h"
+#include "mdapi/custom/CustomMdHooks.h"
 #include "mdapi/errors/TALVOError.h"
 #include "mdapi/global/TALVOGlobal.h"
 #include "mdapi/processing/MdAnswerHandlers.h"
@@ -84,6 +85,7 @@ void RspUserLogout(TALVOGlobal* global, MdSpi* spi, const MdLine& line) {
         while (count > 0 && !global->loginCount.compare_exchange_weak(count, count - 1)) {
         }
         spi->OnRspUserLogout(&rsp, nullptr);
+        ResetCustomMd(global);
         return;
     }
     TALVOErrorRtnField err;
@@ -96,6 +98,7 @@ void RspUserLogout(TALVOGlobal* global, MdSpi* spi, const MdLine& line) {
     std::snprintf(err.errorMsg, sizeof err.errorMsg, "%s:%s", entry.text(), answer.accountID);
     std::memcpy(rsp.errorMsg, err.errorMsg, sizeof rsp.errorMsg);
     spi->OnRspUserLogout(&rsp, &err);
+    ResetCustomMd(global);
 }
 
 }  // namespace TALVOAPI

@@ -36,9 +36,9 @@ void RspUnSubMarketDataFailed(TALVOGlobal* global, MdSpi* spi, const MdLine& lin
 void RspSubForQuoteRsp(TALVOGlobal* global, MdSpi* spi, const MdLine& line);         // 1120
 void RspUnSubForQuoteRsp(TALVOGlobal* global, MdSpi* spi, const MdLine& line);       // 1130
 void RspUdpPort(TALVOGlobal* global, MdSpi* spi, const MdLine& line);                // 1014
+void RspCustomCheck(TALVOGlobal* global, MdSpi* spi, const MdLine& line);            // 1010
+void RtnCustomLegQuote(TALVOGlobal* global, MdSpi* spi, const MdLine& line);         // 1018
 // 120, decoded on the whole line (fieldCount is not used).
 void RtnForQuoteRsp(TALVOGlobal* global, MdSpi* spi, const MdLine& line);
-// Codes whose handling is not served yet (combined data).
-void DropLine(TALVOGlobal* global, MdSpi* spi, const MdLine& line);
 
 }  // namespace TALVOAPI

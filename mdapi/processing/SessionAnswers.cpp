@@ -7,6 +7,7 @@
 
 #include "common/EncryptOpt.h"
 #include "common/ErrorCatalogue.h"
+#include "mdapi/custom/CustomMdHooks.h"
 #include "mdapi/global/TALVOGlobal.h"
 #include "mdapi/processing/MdAnswerHandlers.h"
 #include "public/protocol/MdAnswerLayouts.h"
@@ -78,6 +79,7 @@ void RtnDisconnected(TALVOGlobal* global, MdSpi* spi, const MdLine& line) {
     MdDisconnectLine lost;
     DecodeLine(kDisconnectLayout, line.text, line.length, &lost);
     spi->OnFrontDisconnected(lost.reason);
+    ResetCustomMd(global);  // leg quotes from before the loss must not price later quotes
     global->heartbeatWait.signal();
 }
 
@@ -96,7 +98,5 @@ void RtnErrorMsg(TALVOGlobal*, MdSpi* spi, const MdLine& line) {
     }
     spi->OnRtnErrorMsg(&err);
 }
-
-void DropLine(TALVOGlobal*, MdSpi*, const MdLine&) {}
 
 }  // namespace TALVOAPI

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/ErrorCatalogue.h"
+#include "mdapi/custom/CustomMdHooks.h"
 #include "mdapi/global/TALVOGlobal.h"
 #include "mdapi/processing/MdAnswerHandlers.h"
 #include "mdapi/subscriptions/SubscriptionNames.h"
@@ -129,6 +130,7 @@ void RspUnSubMarketData(TALVOGlobal* global, MdSpi* spi, const MdLine& line) {
             global->subscribedExchanges.fetch_and(~APIJysToSubFlag(record.instrumentID));
         }
         spi->OnRspUnSubMarketData(&record, nullptr);
+        if (wildcard) RemoveAllCustomGroups(global);
         return;
     }
     TALVOErrorRtnField error;

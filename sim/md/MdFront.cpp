@@ -103,6 +103,7 @@ size_t MdFront::publishOnce() {
             sent += ok ? 1 : 0;
         }
     }
+    publishLegQuotes(lines);
     return sent;
 }
 
@@ -143,9 +144,10 @@ int MdFront::unicastPort(SessionId id) const {
     return it == unicastPorts_.end() ? 0 : it->second;
 }
 
-// A closed connection takes its subscriptions and its UDP port with it.
+// A closed connection takes its subscriptions, combinations and UDP port with it.
 void MdFront::onSessionClosed(FrontSession& session) {
     subscriptions_.forget(session.id());
+    combinations_.forget(session.id());
     setUnicastPort(session.id(), 0);
 }
 

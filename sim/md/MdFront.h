@@ -17,6 +17,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "sim/md/MdCombinations.h"
 #include "sim/md/MdFeed.h"
 #include "sim/md/MdFrontConfig.h"
 #include "sim/md/MdSubscriptions.h"
@@ -58,6 +59,11 @@ class MdFront : public LineServer {
     int unicastPort(SessionId id) const;
     // Why a configured UDP output did not open; empty when all did.
     const std::string& udpError() const { return udp_.error(); }
+    // Combined instruments (MdCustomHandlers.cpp): each session's accepted combinations, and
+    // the leg quote (1018) of the snapshot's instrument sent to every logged-in session that
+    // follows it as a leg (returns how many). Every feed round sends the legs' quotes too.
+    MdCombinations& combinations() { return combinations_; }
+    size_t publishLegQuote(const TALVODepthMarketDataField& snapshot);
 
   protected:
     void onLine(FrontSession& session, const LineFields& fields) override;
@@ -65,6 +71,7 @@ class MdFront : public LineServer {
 
   private:
     void feedLoop(std::chrono::milliseconds period);
+    void publishLegQuotes(const std::vector<MdFeedLine>& lines);
 
     mutable std::mutex configMutex_;
     MdFrontConfig config_;
@@ -75,7 +82,8 @@ class MdFront : public LineServer {
     std::condition_variable feedStop_;
     bool stopping_ = false;
     MdFeed feed_;
-    MdSubscriptions subscriptions_;          // after feed_: built from its listings
+    MdSubscriptions subscriptions_;  // after feed_: built from its listings
+    MdCombinations combinations_;
     const std::shared_ptr<VenueLink> link_;  // the configuration's, fixed at construction
     MdUdpPublisher udp_;
     mutable std::mutex unicastMutex_;

@@ -57,6 +57,7 @@ struct MdFrontConfig {
     bool answerHeartbeat = true;     // "1000" is answered with "1000"
     int loginResult = 0;             // 0 accepts; otherwise the refusal code of 1055
     int logoutResult = 0;            // 0 accepts; otherwise the refusal code of 1056
+    bool combinedMarketData = true;  // false: 1010 is answered with a short 1018 line
     MdFeedConfig feed;
     MdUdpConfig udp;  // the outputs are opened at construction; refusedPorts may change
     // Shared with the trade front of the same process: quote requests and trades reach this

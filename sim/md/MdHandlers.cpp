@@ -99,6 +99,7 @@ void registerMdHandlers(LineDispatcher& table, MdFront& front) {
             session.setAccount("");
             front.subscriptions().forget(session.id());  // a logout ends every subscription
             front.setUnicastPort(session.id(), 0);       // and the UDP feed
+            front.combinations().forget(session.id());
         }
         session.sendLine(sessionAnswer(md_code::kLogout, f, 3, result));
     });
@@ -123,6 +124,7 @@ void registerMdHandlers(LineDispatcher& table, MdFront& front) {
     });
 
     registerMdSubscriptionHandlers(table, front);
+    registerMdCustomHandlers(table, front);
 }
 
 }  // namespace talvo::sim

@@ -13,6 +13,8 @@ class MdFront;
 void registerMdHandlers(LineDispatcher& table, MdFront& front);
 // The subscription codes (MdSubscriptionHandlers.cpp), registered by registerMdHandlers.
 void registerMdSubscriptionHandlers(LineDispatcher& table, MdFront& front);
+// The combination check 1010 (MdCustomHandlers.cpp), registered by registerMdHandlers.
+void registerMdCustomHandlers(LineDispatcher& table, MdFront& front);
 
 // The check-connect answer line (without "\r\n"); empty for NoAnswer.
 std::string mdCheckAnswerLine(const MdFrontConfig& config);

@@ -74,6 +74,8 @@ void marketData(MdFront& front, FrontSession& session, const LineFields& f, int 
             const bool had =
                 front.subscriptions().unsubscribe(session.id(), MdTopic::MarketData, entry);
             answer.notSubscribed = had ? 0 : 1;
+            // The library drops every combination on a wildcard's answer; so does the front.
+            if (e.kind != Kind::Instrument) front.combinations().forget(session.id());
         }
         session.sendLine(encode(TALVOAPI::kSubscriptionAnswerLayout, code, answer));
     }

@@ -289,7 +289,10 @@ TEST_F(MdSubscriptionTest, CombinedEntriesAreNotSentAsInstruments) {
     const auto mark = front_->received().mark();
     EXPECT_EQ(subscribe({"ASP m2605&m2609", "IF1509"}, 4), 0);
     EXPECT_EQ(subscribe({"ASP m2605&m2609"}, 5), 0);
-    EXPECT_EQ(receivedSince(mark, {1010, 1011}), (std::vector<std::string>{"1011|4|IF1509"}));
+    // A combined entry goes to the front as its own check request, never inside a 1011 line.
+    EXPECT_EQ(receivedSince(mark, {1010, 1011}),
+              (std::vector<std::string>{"1010|4|0|m2605,m2609", "1011|4|IF1509",
+                                        "1010|5|0|m2605,m2609"}));
 }
 
 }  // namespace
