@@ -2,9 +2,10 @@
 //
 // Selling the spread sells the first leg at its bid and buys the second at its ask; buying it
 // does the opposite. A butterfly trades two lots of its middle leg per lot, so the middle
-// leg's volume is halved (the remainder cannot make a whole butterfly). A side is quoted only
-// when every leg offers a positive volume on it and the halved middle volume is still
-// positive: a price without a tradable lot behind it would be a phantom quote.
+// leg's volume is halved (the remainder cannot make a whole butterfly). A side is priced when
+// every leg offers a positive volume on it; a middle leg of one lot thus gives a price with
+// volume 0 (the zero test looks at the volumes before halving), which callers read as "priced,
+// no whole lot".
 #include "mdapi/custom/CombinedQuote.h"
 
 #include <algorithm>
@@ -19,9 +20,9 @@ namespace {
 
 int reportedVolume(long volume) { return volume > INT_MAX ? INT_MAX : static_cast<int>(volume); }
 
-// One side of the combined quote: price and volume, or 0 and 0 when it cannot trade.
+// One side of the combined quote: price and volume, or 0 and 0 when a leg offers nothing.
 void side(bool legsOffer, long volume, double price, int* outVolume, double* outPrice) {
-    if (!legsOffer || volume <= 0) {
+    if (!legsOffer) {
         *outVolume = 0;
         *outPrice = 0.0;
         return;

@@ -97,14 +97,14 @@ TEST(CombinedQuote, SpreadSidesAndTheirZeroVolumes) {
 
 TEST(CombinedQuote, ButterflyHalvesTheMiddleLeg) {
     TALVOCustomMarketDataField out;
-    // The middle leg offers one lot at its ask: not enough for one butterfly, so no bid at all
-    // (a price without a lot behind it would be a phantom quote).
+    // The middle leg offers one lot at its ask: not enough for one butterfly. The bid is still
+    // priced, with volume 0, because the zero test looks at the volumes before halving.
     ASSERT_TRUE(ComputeButterfly(leg("a1509", 100, 10, 101, 10, 100.5),
                                  leg("a1601", 90, 8, 91, 1, 90.5),
                                  leg("a1605", 80, 10, 81, 10, 80.5), &out));
     EXPECT_STREQ(out.instrumentID, "ASP a1509&a1601&a1605");
     EXPECT_EQ(out.bidVolume, 0);
-    EXPECT_DOUBLE_EQ(out.bidPrice, 0);
+    EXPECT_DOUBLE_EQ(out.bidPrice, 100 - 2 * 91 + 80);
     EXPECT_EQ(out.askVolume, 4);  // 8 / 2
     EXPECT_DOUBLE_EQ(out.askPrice, 101 - 2 * 90 + 81);
     EXPECT_DOUBLE_EQ(out.lastPrice, 100.5 - 2 * 90.5 + 80.5);

@@ -107,9 +107,9 @@ TEST_F(CustomMarketDataTest, ButterflyFromOrdinaryMarketDataAndLegQuotes) {
     legQuote("a1605", "DCE", 80, 10, 81, 10, 80.5);
     TALVOCustomMarketDataField q = quote(1);
     EXPECT_STREQ(q.instrumentID, "ASP a1509&a1601&a1605");
-    // One lot at the middle leg's ask makes no whole butterfly: no bid.
+    // One lot at the middle leg's ask makes no whole butterfly: priced, volume 0.
     EXPECT_EQ(q.bidVolume, 0);
-    EXPECT_DOUBLE_EQ(q.bidPrice, 0);
+    EXPECT_DOUBLE_EQ(q.bidPrice, -2);
     EXPECT_EQ(q.askVolume, 4);
     EXPECT_DOUBLE_EQ(q.askPrice, 2);
     EXPECT_DOUBLE_EQ(q.lastPrice, 0);
