@@ -53,8 +53,7 @@ void DecodeSnapshotBody(const char* data, TALVODepthMarketDataField* out) noexce
         writeClock(out->UpdateTime, 0, 0, 0);
         out->UpdateMillisec = 0;
     } else if (time <= kSnapshotMaxClockValue) {
-        writeClock(out->UpdateTime, time / 10000000 % 100, time / 100000 % 100,
-                   time / 1000 % 100);
+        writeClock(out->UpdateTime, time / 10000000 % 100, time / 100000 % 100, time / 1000 % 100);
         out->UpdateMillisec = time % 1000;
     } else {
         const time_t seconds = static_cast<time_t>(time);

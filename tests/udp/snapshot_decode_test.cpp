@@ -123,9 +123,9 @@ TEST(SnapshotDecode, TimeEncodings) {
 
 TEST(SnapshotDecode, ExchangeCodes) {
     const std::pair<const char*, const char*> cases[] = {
-        {"DL", "DCE"},  {"SQ", "SHFE"}, {"ZJ", "CFFEX"}, {"ZZ", "CZCE"}, {"SN", "INE"},
+        {"DL", "DCE"}, {"SQ", "SHFE"}, {"ZJ", "CFFEX"}, {"ZZ", "CZCE"}, {"SN", "INE"},
         {"DX", "DCE"},  // chosen by the first letter
-        {"SX", ""},     {"ZX", ""},     {"XX", ""},      {"", ""},       {"sq", ""},
+        {"SX", ""},    {"ZX", ""},     {"XX", ""},      {"", ""},       {"sq", ""},
     };
     for (const auto& c : cases) {
         Datagram d;
