@@ -1,7 +1,9 @@
 // Fuzz target: bytes from an md front, queued in buffers as the receive side queues them and
 // cut into lines and dispatched by the md dispatch task's own processing, with callbacks that
-// do nothing. libFuzzer's single thread calls it; the instance's workers stay idle.
+// do nothing and the instance log on at every level (to /dev/null). libFuzzer's single thread calls
+// it; the instance's workers stay idle.
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "FuzzChunks.h"
@@ -15,7 +17,12 @@ namespace {
 struct QuietSpi : TALVOZEPHRAMDAPI::TALVOMdSpi {};
 
 struct Harness {
-    Harness() { global.spi.store(&spi); }
+    Harness() {
+        global.spi.store(&spi);
+        // Every level logged (to /dev/null): the log lines quote what the front sent.
+        global.logFile = std::fopen("/dev/null", "w");
+        global.logLevel = 0;
+    }
     // Lines the handlers queue themselves are not what is under test here.
     void drain() {
         TALVOAPI::data_node* node = nullptr;
