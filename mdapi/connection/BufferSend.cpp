@@ -2,10 +2,10 @@
 #include "mdapi/connection/BufferSend.h"
 
 #include <apr_network_io.h>
-#include <apr_time.h>
 
 #include "mdapi/global/TALVOGlobal.h"
 #include "mdapi/log/MdLog.h"
+#include "public/clock/SteadyClock.h"
 #include "public/link/FrontSocket.h"
 #include "public/threadpool/MutexLock.h"
 
@@ -22,10 +22,10 @@ int BufferSend(TALVOGlobal* global, const char* data, size_t len) {
 int BufferSend(TALVOGlobal* global, const char* data, size_t len, const char* trace) {
     MutexLockGuard lock(global->instanceMutex);
     if (global->connected.load() == 0 || global->socket == nullptr) return -1;
-    const apr_time_t start = apr_time_now();
+    const int64_t start = SteadyMicros();
     const int rv = SendAll(global, global->socket, data, len);
     MD_LOG(global, 5, "BufferSend[%d]: send diff=%.0lf, len=%d, buff=%s", rv,
-           static_cast<double>(apr_time_now() - start), static_cast<int>(len), trace);
+           static_cast<double>(SteadyMicros() - start), static_cast<int>(len), trace);
     return rv;
 }
 

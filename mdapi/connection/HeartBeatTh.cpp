@@ -15,19 +15,25 @@ namespace TALVOAPI {
 
 void HeartBeatTh::run(void*) {
     MD_LOG(global_, 5, "HeartBeatTh thread [%u] running.\n", static_cast<unsigned>(GetCurThrID()));
-    intervalMs_ = kHealthyIntervalMs;
+    reconnecting_ = false;
     while (!global_->closing()) {
-        const bool woken = global_->heartbeatWait.waitFor(intervalMs_ * 1000);
+        const bool woken = global_->heartbeatWait.waitFor(waitMicros());
         if (global_->closing()) break;
         if (woken) {
             // A heartbeat answer restarts the silence; a disconnection shortens the wait.
-            if (global_->connected.load() != 1) intervalMs_ = kReconnectIntervalMs;
+            if (global_->connected.load() != 1) reconnecting_ = true;
             continue;
         }
         if (global_->checkPassed.load() == 0) break;
         beat();
     }
     MD_LOG(global_, 5, "HeartBeatTh thread [%u] exit.\n", static_cast<unsigned>(GetCurThrID()));
+}
+
+long HeartBeatTh::waitMicros() const {
+    const long ms =
+        reconnecting_ ? global_->reconnectIntervalMs.load() : global_->heartbeatIntervalMs.load();
+    return ms * 1000;
 }
 
 void HeartBeatTh::beat() {
@@ -41,7 +47,7 @@ void HeartBeatTh::beat() {
     TALVOZEPHRAMDAPI::TALVOMdSpi* spi = global_->spi.load();
     if (spi == nullptr || global_->closing()) return;
     if (global_->api->Init(address, spi) == 0) {
-        intervalMs_ = kHealthyIntervalMs;
+        reconnecting_ = false;
         MD_LOG(global_, 5, "HeartBeatTh: auto reconnected the md front.\n");
     }
 }

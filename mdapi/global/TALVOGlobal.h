@@ -80,6 +80,10 @@ class TALVOGlobal {
     std::atomic<int> connected{0};
     EventWait connectWait;    // the check-connect answer arrived
     EventWait heartbeatWait;  // a heartbeat answer or a disconnection line
+    // Heartbeat task waits (ms): silence before a heartbeat, and between reconnections once
+    // the connection is lost. Tests shorten them so connection tests stay fast.
+    std::atomic<long> heartbeatIntervalMs{10000};
+    std::atomic<long> reconnectIntervalMs{3000};
     LinkWait queueWait;       // something was queued, or a new connection is current
     char frontAddress[4097];  // instanceMutex
     MutexLock instanceMutex;

@@ -1,27 +1,21 @@
 #include "public/rate_control/CRateControl.h"
 
-#include <sys/time.h>
-
+#include "public/clock/SteadyClock.h"
 #include "public/log/Log.h"
 
 namespace TALVOAPI {
 
 namespace {
 
-int64_t nowMicros() {
-    timeval tv;
-    gettimeofday(&tv, nullptr);
-    return static_cast<int64_t>(tv.tv_sec) * 1000000 + tv.tv_usec;
-}
-
-// One window counter; `overLimitFormat` is the GBK diagnostic of a rejection.
+// One window counter; `overLimitFormat` is the GBK diagnostic of a rejection. Windows run on
+// the steady clock: a wall clock stepped back would otherwise hold a window open for as long.
 bool windowAllows(std::atomic<uint32_t>& curNum, std::atomic<int64_t>& curEnd,
                   const std::atomic<int>& configNum, const std::atomic<int64_t>& configTime,
                   const char* overLimitFormat) {
     int64_t window = configTime.load(std::memory_order_relaxed);
     if (window == 0) return true;
     uint32_t count = curNum.fetch_add(1) + 1;
-    int64_t now = nowMicros();
+    int64_t now = SteadyMicros();
     int64_t end = curEnd.load(std::memory_order_relaxed);
     if (now < end) {
         int limit = configNum.load(std::memory_order_relaxed);

@@ -2,7 +2,7 @@
 // The front sets the limits in its version-check answer; a window length of 0
 // disables that family's limit. Called from any request thread without a lock:
 // only the count increment is atomic, so the limits hold approximately under
-// concurrent requests.
+// concurrent requests. Window ends are steady-clock times (SteadyMicros), not wall times.
 #pragma once
 
 #include <atomic>

@@ -19,7 +19,13 @@ apr_status_t CCondition::create(apr_pool_t* /*mp*/) {
     pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_ADAPTIVE_NP);
     pthread_mutex_init(&m_mutex, &attr);
     pthread_mutexattr_destroy(&attr);
-    pthread_cond_init(&m_cond, nullptr);
+    // Deadlines on the monotonic clock: a wall clock stepped back must not stretch a
+    // heartbeat or reconnection wait by the size of the step.
+    pthread_condattr_t condAttr;
+    pthread_condattr_init(&condAttr);
+    pthread_condattr_setclock(&condAttr, CLOCK_MONOTONIC);
+    pthread_cond_init(&m_cond, &condAttr);
+    pthread_condattr_destroy(&condAttr);
     m_bCreated = 1;
     return 0;
 }
@@ -40,10 +46,15 @@ int CCondition::wait() {
 }
 
 int CCondition::await(apr_interval_time_t timeout) {
-    apr_time_t deadline = apr_time_now() + timeout;
     timespec abstime;
-    abstime.tv_sec = static_cast<time_t>(deadline / 1000000);
-    abstime.tv_nsec = static_cast<long>((deadline % 1000000) * 1000);
+    clock_gettime(CLOCK_MONOTONIC, &abstime);
+    if (timeout < 0) timeout = 0;
+    abstime.tv_sec += static_cast<time_t>(timeout / 1000000);
+    abstime.tv_nsec += static_cast<long>((timeout % 1000000) * 1000);
+    if (abstime.tv_nsec >= 1000000000L) {
+        abstime.tv_nsec -= 1000000000L;
+        ++abstime.tv_sec;
+    }
     return await(&abstime);
 }
 

@@ -32,7 +32,7 @@ class CCondition {
     // Locks, waits at most timeout microseconds, unlocks. 0 when woken, ETIMEDOUT (110) at the
     // deadline.
     int await(apr_interval_time_t timeout);
-    // The same with an absolute CLOCK_REALTIME deadline.
+    // The same with an absolute CLOCK_MONOTONIC deadline (the wall clock may step).
     int await(timespec* abstime);
     // Waits without a limit; the caller already holds get_mutex().
     int wait_locked();

@@ -188,6 +188,11 @@ class MdFixture : public ::testing::Test {
         if (api_ == nullptr) api_ = static_cast<TALVOMdAPIEx*>(TALVOMdApi::CreateTALVOMdApi());
         return api_;
     }
+    // Shortens the heartbeat task's waits (ms) so that no test sits out the real 10 s and 3 s.
+    void shortenHeartbeat(long heartbeatMs, long reconnectMs) {
+        TALVOAPI::GlobalForTest(api())->heartbeatIntervalMs = heartbeatMs;
+        TALVOAPI::GlobalForTest(api())->reconnectIntervalMs = reconnectMs;
+    }
     int init(const std::string& address) {
         std::string copy = address;
         return api()->Init(&copy[0], &spi_);

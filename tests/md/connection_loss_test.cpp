@@ -33,26 +33,43 @@ TEST_F(MdConnectionLossTest, FrontResettingGives4097) {
 
 TEST_F(MdConnectionLossTest, ReconnectsOnceTheFrontListensAgain) {
     startFront();
+    shortenHeartbeat(10000, 100);
     connect();
     ASSERT_EQ(front_->stopListening(true), 0);
     ASSERT_TRUE(spi_.waitFor("disconnected", 1, 2s));
-    std::this_thread::sleep_for(3500ms);  // at least one reconnection attempt fails
+    std::this_thread::sleep_for(350ms);  // a few reconnection attempts fail
     EXPECT_EQ(spi_.count("connected"), 1u);
     ASSERT_EQ(front_->resumeListening(), 0);
-    ASSERT_TRUE(spi_.waitFor("connected", 2, 6s));
+    ASSERT_TRUE(spi_.waitFor("connected", 2, 3s));
 }
 
-TEST_F(MdConnectionLossTest, HeartbeatAfterTenSecondsOfSilence) {
+TEST_F(MdConnectionLossTest, HeartbeatOnlyAfterTheIntervalOfSilence) {
     talvo::sim::MdFrontConfig config;
     config.answerHeartbeat = false;
     startFront(config);
+    shortenHeartbeat(600, 3000);
     const auto mark = front_->received().mark();
     connect();
     // The connect probe is the only "1000" until the heartbeat task's interval ran out.
     auto probe = front_->received().waitForCode(1000, 1s, mark);
     ASSERT_TRUE(probe);
-    EXPECT_FALSE(front_->received().waitForCode(1000, 9s, probe->seq + 1));
-    EXPECT_TRUE(front_->received().waitForCode(1000, 3s, probe->seq + 1));
+    EXPECT_FALSE(front_->received().waitForCode(1000, 400ms, probe->seq + 1));
+    EXPECT_TRUE(front_->received().waitForCode(1000, 2s, probe->seq + 1));
+}
+
+TEST_F(MdConnectionLossTest, FrontHeartbeatsKeepTheLibraryFromSendingItsOwn) {
+    talvo::sim::MdFrontConfig config;
+    config.answerHeartbeat = false;
+    startFront(config);
+    shortenHeartbeat(400, 3000);
+    const auto mark = front_->received().mark();
+    connect();
+    auto probe = front_->received().waitForCode(1000, 1s, mark);
+    ASSERT_TRUE(probe);
+    auto session = front_->sessionHandle(probe->session);
+    ASSERT_TRUE(session);
+    ASSERT_TRUE(session->startHeartbeat(100ms));
+    EXPECT_FALSE(front_->received().waitForCode(1000, 1200ms, probe->seq + 1));
 }
 
 TEST_F(MdConnectionLossTest, ReleaseStopsEveryCallback) {
@@ -77,10 +94,11 @@ TEST_F(MdConnectionLossTest, ReleaseWithoutInitIsPrompt) {
 
 TEST_F(MdConnectionLossTest, ReleaseWhileReconnectingIsPrompt) {
     startFront();
+    shortenHeartbeat(10000, 100);
     connect();
     ASSERT_EQ(front_->stopListening(true), 0);
     ASSERT_TRUE(spi_.waitFor("disconnected", 1, 2s));
-    std::this_thread::sleep_for(3200ms);
+    std::this_thread::sleep_for(350ms);
     const auto start = std::chrono::steady_clock::now();
     release();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);

@@ -119,6 +119,23 @@ TEST(CConditionTest, AwaitTimesOutWithoutBlockingWhenDeadlineIsNowOrPast) {
     EXPECT_EQ(110, ETIMEDOUT);
 }
 
+// Deadlines are on the monotonic clock: one 80 ms ahead of it is waited out, where the same
+// numbers read as a wall time would lie decades in the past and return at once.
+TEST(CConditionTest, AbsoluteDeadlineIsOnTheMonotonicClock) {
+    CCondition cond(nullptr);
+    timespec deadline;
+    clock_gettime(CLOCK_MONOTONIC, &deadline);
+    deadline.tv_nsec += 80 * 1000000L;
+    if (deadline.tv_nsec >= 1000000000L) {
+        deadline.tv_nsec -= 1000000000L;
+        ++deadline.tv_sec;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ETIMEDOUT, cond.await(&deadline));
+    EXPECT_GE(elapsedMs(start), 70);
+    EXPECT_LT(elapsedMs(start), 2000);
+}
+
 TEST(CConditionTest, AwaitWaitsRoughlyItsTimeout) {
     CCondition cond(nullptr);
     const auto start = std::chrono::steady_clock::now();

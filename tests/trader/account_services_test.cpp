@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "AccountServiceFixture.h"
+#include "public/clock/SteadyClock.h"
 #include "sim/trade/AccountServiceLines.h"
 
 using namespace std::chrono_literals;
@@ -44,7 +45,7 @@ class ShortIntervalTest : public AccountServiceFixture {
     void configure(talvo::sim::TradeFrontConfig& c) override {
         c.versionAnswer.queryInterval = "300";
     }
-    void waitOutInterval() { std::this_thread::sleep_for(350ms); }
+    void waitOutInterval() { TALVOAPI::TEST_AdvanceClock(350000); }
 };
 
 TEST_F(AccountServicesTest, PasswordsOfWrongLengthAreRefusedSilently) {

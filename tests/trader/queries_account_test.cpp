@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "QueryFixture.h"
+#include "public/clock/SteadyClock.h"
 
 namespace talvo::test {
 namespace {
@@ -74,14 +75,14 @@ TEST_F(AccountQueryTest, PositionAndDetailLines) {
 TEST_F(AccountQueryTest, CapitalThrottleTimesOnlyTheSameAccount) {
     login();
     EXPECT_EQ(qryCapital("123"), 0);  // a new account: not timed
-    std::this_thread::sleep_for(100ms);
+    TALVOAPI::TEST_AdvanceClock(100000);
     EXPECT_EQ(qryCapital("123"), 0);  // no earlier time stored
-    std::this_thread::sleep_for(100ms);
+    TALVOAPI::TEST_AdvanceClock(100000);
     EXPECT_EQ(qryCapital("123", 8), -11);  // within 985 / 4 ms of the second
     auto refusal = spi_.waitFor("OnRspCustomerCapital last=1 err=-11 req=8");
     ASSERT_TRUE(refusal) << "the refusal arrives through the query's callback";
     for (int i = 0; i < 4; ++i) EXPECT_EQ(qryCapital(i % 2 ? "456" : "789"), 0) << i;
-    std::this_thread::sleep_for(300ms);
+    TALVOAPI::TEST_AdvanceClock(300000);
     EXPECT_EQ(qryCapital("123"), 0);
 }
 

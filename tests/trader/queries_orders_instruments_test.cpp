@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "QueryFixture.h"
+#include "public/clock/SteadyClock.h"
 
 namespace talvo::test {
 namespace {
@@ -169,7 +170,7 @@ TEST_F(OrderQueryTest, TwoInstancesThrottleEachOtherOnTheSameCurrencyPair) {
     connect();
     connect(other, otherSpi);
     // The slot's time is the library's: let an earlier test's exchange-rate query age.
-    std::this_thread::sleep_for(500ms);
+    TALVOAPI::TEST_AdvanceClock(500000);
     auto r = zeroed<TALVOQryExchangeRateField>();
     std::strcpy(r.fromCurrencyID, "USD");
     std::strcpy(r.toCurrencyID, "JPY");

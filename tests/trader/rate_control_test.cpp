@@ -1,10 +1,8 @@
 // The front's window counters, the per-query interval and the client address.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "RecordingSpi.h"
+#include "public/clock/SteadyClock.h"
 #include "public/rate_control/CAddrConf.h"
 #include "public/rate_control/CRateControl.h"
 #include "trader/requests/QueryThrottle.h"
@@ -12,7 +10,6 @@
 
 namespace {
 
-using namespace std::chrono_literals;
 using TALVOAPI::CRateRule;
 
 TEST(RateControl, ZeroWindowsNeverRefuse) {
@@ -31,9 +28,25 @@ TEST(RateControl, OrderWindowAllowsItsCountThenStartsAfresh) {
     for (int i = 0; i < 6; ++i) allowed += r.RateCtrlOrd() ? 1 : 0;
     EXPECT_EQ(allowed, 5);
     EXPECT_FALSE(r.RateCtrlOrd());  // refusals keep counting until the window ends
-    std::this_thread::sleep_for(1010ms);
+    TALVOAPI::TEST_AdvanceClock(990000);
+    EXPECT_FALSE(r.RateCtrlOrd());
+    TALVOAPI::TEST_AdvanceClock(20000);
     EXPECT_TRUE(r.RateCtrlOrd());
     EXPECT_EQ(r.m_cur_order_num.load(), 1u);
+}
+
+// The windows run on the steady clock: where the wall clock is stepped back, a window end
+// taken from it would refuse every order until the wall clock caught up again.
+TEST(RateControl, WindowEndsOnTheSteadyClockNotTheWallClock) {
+    CRateRule r;
+    r.configure(3, 3, 2000000, 1000000);
+    ASSERT_TRUE(r.RateCtrlOrd());
+    ASSERT_TRUE(r.RateCtrlQry());
+    const int64_t now = TALVOAPI::SteadyMicros();
+    EXPECT_GT(r.m_cur_order_time.load(), now);
+    EXPECT_LE(r.m_cur_order_time.load(), now + 1000000);
+    EXPECT_GT(r.m_cur_query_time.load(), now);
+    EXPECT_LE(r.m_cur_query_time.load(), now + 2000000);
 }
 
 TEST(RateControl, QueryAndOrderWindowsAreIndependent) {
@@ -52,7 +65,7 @@ TEST(QueryInterval, SecondQueryWithinTheIntervalIsRefusedWithALine) {
     s.spi = &spi;
     TALVOAPI::QuerySlot slot;
     EXPECT_FALSE(TALVOAPI::IsQryLimit(s, slot, 1030, "acc", 1, -1, -1, "x", 246));
-    std::this_thread::sleep_for(100ms);
+    TALVOAPI::TEST_AdvanceClock(100000);
     EXPECT_TRUE(TALVOAPI::IsQryLimit(s, slot, 1030, "acc", 2, -1, -1, "x", 246));
     TALVOAPI::data_node* n = nullptr;
     ASSERT_TRUE(s.popEvent(n));
@@ -61,7 +74,7 @@ TEST(QueryInterval, SecondQueryWithinTheIntervalIsRefusedWithALine) {
         "1030|2|-1|acc|-11|-1|-00000001|Query frequency is too fast, this query operation is "
         "failed|x|err\r\n");
     s.recycle(n);
-    std::this_thread::sleep_for(200ms);
+    TALVOAPI::TEST_AdvanceClock(150000);
     EXPECT_FALSE(TALVOAPI::IsQryLimit(s, slot, 1030, "acc", 3, -1, -1, "x", 246));
     s.spi = nullptr;
 }

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "AccountServiceFixture.h"
+#include "public/clock/SteadyClock.h"
 #include "sim/trade/AccountServiceLines.h"
 
 using namespace std::chrono_literals;
@@ -251,7 +252,7 @@ TEST_F(TransferTest, QueriesListBanksAndSerials) {
     auto limited = spi_.waitFor("OnRspQryTransferBank");
     ASSERT_TRUE(limited);
     EXPECT_NE(limited->find("err=-11 req=5"), std::string::npos) << *limited;
-    std::this_thread::sleep_for(1s);
+    TALVOAPI::TEST_AdvanceClock(1000000);
     size_t from = spi_.count();
     mark = front_->received().mark();
     ASSERT_EQ(api_->ReqQryTransferBank(&b), 0);

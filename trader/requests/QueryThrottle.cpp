@@ -1,17 +1,12 @@
 #include "trader/requests/QueryThrottle.h"
 
-#include <sys/time.h>
-
 #include "common/ErrorCatalogue.h"
+#include "public/clock/SteadyClock.h"
 #include "trader/errors/LocalErrors.h"
 
 namespace TALVOAPI {
 
-double NowMicros() {
-    timeval tv;
-    gettimeofday(&tv, nullptr);
-    return static_cast<double>(tv.tv_sec) * 1e6 + static_cast<double>(tv.tv_usec);
-}
+double NowMicros() { return static_cast<double>(SteadyMicros()); }
 
 bool IntervalPassedLocked(QuerySlot& slot, int intervalMs) {
     const double now = NowMicros();

@@ -51,7 +51,8 @@ bool IsKeyedQryLimit(CSessionHandle& session, Slot& slot, int intervalMs, const 
 // The library-wide slot of the exchange-rate query.
 CurrencyPairSlot& ExchangeRateSlot();
 
-// Microseconds since the epoch, as the throttles count them.
+// The steady clock in microseconds, as the throttles count them: a wall clock stepped back
+// must not hold every query kind back until it catches up.
 double NowMicros();
 
 }  // namespace TALVOAPI

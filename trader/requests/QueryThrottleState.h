@@ -1,5 +1,5 @@
 // Per-instance state of the query interval check: for each throttled query kind
-// the time of the last accepted query (µs) and, for some, the key it carried.
+// the steady-clock time of the last accepted query (µs) and, for some, the key it carried.
 // Request threads of any number share a slot: its mutex guards the time and the
 // key together, so a key test, the interval test and the store are one step.
 #pragma once
