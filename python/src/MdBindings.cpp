@@ -57,6 +57,9 @@ class MdHandle : public Releasable {
     }
 
     int Init(const std::string& front, py::object spi) {
+        if (!py::isinstance<PyTALVOMdSpi>(spi)) {
+            throw py::type_error("Init takes an instance of a talvo.MdSpi subclass");
+        }
         PyTALVOMdSpi* bridge = spi.cast<PyTALVOMdSpi*>();
         spi_ = spi;
         spiPtr_ = bridge;

@@ -53,6 +53,9 @@ class TraderHandle : public Releasable {
     }
 
     int Init(const std::string& front, py::object spi) {
+        if (!py::isinstance<PyTALVOTraderSpi>(spi)) {
+            throw py::type_error("Init takes an instance of a talvo.TraderSpi subclass");
+        }
         PyTALVOTraderSpi* bridge = spi.cast<PyTALVOTraderSpi*>();
         spi_ = spi;
         spiPtr_ = bridge;
