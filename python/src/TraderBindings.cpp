@@ -5,6 +5,8 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -78,17 +80,17 @@ class TraderHandle : public Releasable {
             py::gil_scoped_release nogil;
             if (!gate_.Close()) return;
             api_->Release();
+            MarkEnded();
         }
         spi_ = py::none();
     }
 
+    // The instance's threads end only in Release: Join waits for a Release on another thread
+    // (without holding the gate, which Release needs).
     int Join() {
-        bool ran;
-        {
-            py::gil_scoped_release nogil;
-            ran = gate_.Run([&] { api_->Join(); });
-        }
-        if (!ran) ThrowReleased();
+        py::gil_scoped_release nogil;
+        std::unique_lock<std::mutex> lock(endedMutex_);
+        endedCv_.wait(lock, [&] { return ended_; });
         return 0;
     }
 
@@ -114,7 +116,16 @@ class TraderHandle : public Releasable {
     CTALVOTraderApiEx* api() { return api_; }
 
   private:
+    void MarkEnded() {
+        std::lock_guard<std::mutex> lock(endedMutex_);
+        ended_ = true;
+        endedCv_.notify_all();
+    }
+
     InstanceGate gate_;
+    std::mutex endedMutex_;
+    std::condition_variable endedCv_;
+    bool ended_ = false;
     CTALVOTraderApiEx* api_ = nullptr;
     py::object spi_;
     const void* spiPtr_ = nullptr;

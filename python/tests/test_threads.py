@@ -195,3 +195,19 @@ def test_init_leaves_the_gil_free_while_it_waits(tmp_path):
         assert len(ticks) > 100, "another Python thread ran while Init waited"
     finally:
         sim.stop()
+
+
+def test_join_returns_once_another_thread_releases(trader):
+    api, rec = trader
+    joined = threading.Event()
+
+    def join():
+        api.Join()
+        joined.set()
+
+    joiner = threading.Thread(target=join)
+    joiner.start()
+    assert not joined.wait(0.2), "Join waits while the instance lives"
+    api.Release()
+    joiner.join(5)
+    assert joined.is_set()
