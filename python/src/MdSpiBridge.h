@@ -25,7 +25,7 @@ namespace talvo_py {
     M(OnRtnForQuoteRsp)          \
     M(OnRspTradingDay)
 
-class PyTALVOMdSpi : public TALVOZEPHRAMDAPI::TALVOMdSpi {
+class PyTALVOMdSpi final : public TALVOZEPHRAMDAPI::TALVOMdSpi {
   public:
     void OnFrontConnected() override { RaiseCallback(this, "OnFrontConnected"); }
     void OnFrontDisconnected(int nReason) override {

@@ -69,7 +69,7 @@ namespace talvo_py {
     M(OnRspQryBillConfirm)               \
     M(OnRspQryTradingNotice)
 
-class PyTALVOTraderSpi : public TALVOZEPHRAAPI::TALVOTraderSpi {
+class PyTALVOTraderSpi final : public TALVOZEPHRAAPI::TALVOTraderSpi {
   public:
     void OnFrontConnected() override { RaiseCallback(this, "OnFrontConnected"); }
     void OnFrontDisconnected(int nReason) override {
