@@ -1,0 +1,96 @@
+"""Record classes: every member of every record reachable by keyword, attribute and
+to_dict(); texts as str in GBK with the width checked before anything is sent."""
+
+import pytest
+
+import talvo
+
+RECORDS = [getattr(talvo, n) for n in dir(talvo) if n.startswith("TALVO") and n.endswith("Field")]
+
+
+def sample(value):
+    """A non-zero value of the member's kind."""
+    if isinstance(value, float):
+        return 2.5
+    if isinstance(value, int):
+        return 7
+    return "A"
+
+
+def test_every_record_round_trips_every_member():
+    assert len(RECORDS) == 93
+    for cls in RECORDS:
+        zero = cls()
+        assert list(zero.to_dict()) == list(cls.members), cls.__name__
+        values = {name: sample(v) for name, v in zero.to_dict().items()}
+        record = cls(**values)
+        assert record.to_dict() == values, cls.__name__
+        assert cls(**record.to_dict()) == record
+        assert repr(record).startswith(cls.__name__ + "(")
+
+
+def test_members_keep_their_own_storage():
+    # Every member written with a distinct value reads back unchanged: a member bound to
+    # the wrong offset would overwrite its neighbour.
+    for cls in RECORDS:
+        record = cls()
+        expected = {}
+        for i, (name, value) in enumerate(cls().to_dict().items()):
+            if isinstance(value, float):
+                expected[name] = i + 0.5
+            elif isinstance(value, int):
+                expected[name] = i + 1
+            else:
+                expected[name] = chr(ord("a") + i % 26)
+            setattr(record, name, expected[name])
+        assert record.to_dict() == expected, cls.__name__
+
+
+@pytest.mark.parametrize("member, text", [
+    ("accountID", "中文账户"),          # 8 GBK bytes in a 13-byte member
+    ("instrumentID", "IF2612"),
+    ("customCategory", "策略一号"),
+])
+def test_gbk_text_round_trip(member, text):
+    record = talvo.TALVOInsertOrderField(**{member: text})
+    assert getattr(record, member) == text
+
+
+@pytest.mark.parametrize("member, text, why", [
+    ("accountID", "1234567890123", "13 bytes in a 13-byte member (no room for NUL)"),
+    ("accountID", "中文中文中文中", "7 Chinese characters are 14 GBK bytes"),
+    ("instrumentID", "x" * 64, "64 bytes"),
+    ("accountID", "😀", "no GBK form"),
+    ("accountID", "a\0b", "embedded NUL"),
+    ("orderProperty", "01", "a single char member"),
+    ("buySellType", 1 << 15, "short overflow"),
+    ("localOrderID", 1 << 63, "long overflow"),
+])
+def test_values_that_do_not_fit_raise_value_error(member, text, why):
+    record = talvo.TALVOInsertOrderField(accountID="123")
+    with pytest.raises(ValueError):
+        setattr(record, member, text)
+    with pytest.raises(ValueError):
+        talvo.TALVOInsertOrderField(**{member: text})
+    assert record.accountID == "123", "a refused value leaves the member as it was"
+
+
+def test_longest_text_that_fits():
+    record = talvo.TALVOInsertOrderField(accountID="123456789012", instrumentID="x" * 63)
+    assert record.accountID == "123456789012" and record.instrumentID == "x" * 63
+
+
+def test_undecodable_bytes_are_replaced_not_raised():
+    record = talvo.TALVOErrorRtnField(errorMsg=b"\xff\xfe ok \xd6\xd0")
+    assert record.errorMsg == "\ufffd\ufffd ok 中"
+
+
+def test_wrong_names_and_types():
+    with pytest.raises(TypeError):
+        talvo.TALVOInsertOrderField(nosuchmember=1)
+    with pytest.raises(TypeError):
+        talvo.TALVOInsertOrderField(orderAmount="5")
+    with pytest.raises(TypeError):
+        talvo.TALVOInsertOrderField(accountID=123)
+    with pytest.raises(AttributeError):
+        talvo.TALVOInsertOrderField().nosuchmember = 1
