@@ -8,7 +8,6 @@ set(CPACK_PACKAGE_NAME talvo)
 set(CPACK_PACKAGE_VENDOR "talvo")
 set(CPACK_PACKAGE_CONTACT "talvo maintainers <talvo@localhost>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Trade and market-data front client libraries")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL runtime dev simulator)
@@ -23,19 +22,19 @@ set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 set(CPACK_DEBIAN_PACKAGE_SECTION libs)
 
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libtalvo${PROJECT_VERSION_MAJOR})
-set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
-    "talvo client libraries\n libtalvotraderapi connects to a trade front: login, orders, quotes,\n condition orders, queries, bank transfers and bills. libtalvomdapi connects\n to a market-data front: login, subscriptions and snapshots.")
+set(CPACK_DEBIAN_RUNTIME_DESCRIPTION
+    "talvo client libraries\nlibtalvotraderapi connects to a trade front: login, orders, quotes,\ncondition orders, queries, bank transfers and bills. libtalvomdapi connects\nto a market-data front: login, subscriptions and snapshots.")
 
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libtalvo-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS
     "libtalvo${PROJECT_VERSION_MAJOR} (= ${PROJECT_VERSION})")
-set(CPACK_COMPONENT_DEV_DESCRIPTION
-    "talvo client libraries - development files\n Public headers, the CMake package (find_package(talvo CONFIG): talvo::traderapi,\n talvo::mdapi), pkg-config files (talvo-traderapi, talvo-mdapi) and example sources.")
+set(CPACK_DEBIAN_DEV_DESCRIPTION
+    "talvo client libraries - development files\nPublic headers, the CMake package (find_package(talvo CONFIG): talvo::traderapi,\ntalvo::mdapi), pkg-config files (talvo-traderapi, talvo-mdapi) and example sources.")
 
 set(CPACK_DEBIAN_SIMULATOR_PACKAGE_NAME talvo-front-sim)
 set(CPACK_DEBIAN_SIMULATOR_PACKAGE_SECTION net)
-set(CPACK_COMPONENT_SIMULATOR_DESCRIPTION
-    "talvo front simulator\n Plays the trade and market-data fronts on loopback for testing programs\n built with the talvo client libraries.")
+set(CPACK_DEBIAN_SIMULATOR_DESCRIPTION
+    "talvo front simulator\nPlays the trade and market-data fronts on loopback for testing programs\nbuilt with the talvo client libraries.")
 
 include(CPack)
