@@ -26,7 +26,7 @@ struct QueryAnswer {
     bool last;
 };
 
-class QuerySpi : public RecordingSpi {
+class QuerySpi final : public RecordingSpi {
   public:
     template <class R>
     using Answers = std::vector<QueryAnswer<R>>;
