@@ -17,8 +17,7 @@ namespace TALVOZEPHRAMDAPI {
 // answers and TCP/unicast market data on the dispatch thread, in arrival order;
 // in UDP broadcast and multicast modes OnMarketData on the UDP receiver thread;
 // OnCustomMarketData on the combined-market-data thread. Different callbacks may
-// therefore run at the same time. (This version has neither thread: it reads no UDP
-// datagram and serves no combined instrument, so every callback comes from dispatch.)
+// therefore run at the same time.
 // Record pointers are valid only during the call (copy what you keep); an error
 // pointer is null when the operation succeeded. A callback must not block and must
 // not call Release. Every callback does nothing by default.
@@ -58,7 +57,6 @@ class TALVO_EXPORT TALVOMdApi {
   public:
     // Connects to the first usable entry of a ";"-separated list of
     // "tcp|udp|udpb|udpm://host:port" fronts and checks it (waits up to 5 s).
-    // Market data arrives in tcp:// mode only: this version reads no UDP datagram.
     // 0 when set up, -1 otherwise (also for a null argument).
     virtual int Init(char* frontAddress, TALVOMdSpi* spi) = 0;
     // Stops the threads and frees the instance. Must not be called from a callback.
