@@ -48,7 +48,7 @@ class UdpSocket {
     int fd_ = -1;
     sockaddr_in peer_{};  // not used for receiving
     int state_ = 0;
-    int ttl_ = 1;  // not used for receiving
+    [[maybe_unused]] int ttl_ = 1;  // not used for receiving
     sockaddr_in local_{};
     ip_mreq membership_{};
 };
