@@ -11,8 +11,6 @@ class CBase64 {
   public:
     // Characters of the encoding of n bytes (without the NUL).
     static constexpr size_t EncodedLength(size_t n) { return (n + 2) / 3 * 4; }
-    // Upper bound of the bytes a text of n characters decodes to.
-    static constexpr size_t MaxDecodedLength(size_t n) { return n / 4 * 3; }
 
     // The 64 characters followed by the padding character "=".
     static const char* Alphabet();

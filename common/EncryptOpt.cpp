@@ -33,8 +33,6 @@ std::string CEncryptOpt::MykeyDisposs(const char* key, size_t length) {
     return text;
 }
 
-void CEncryptOpt::init() {}
-
 long CEncryptOpt::encryptTo(const char* key, char* buffer, size_t capacity, char* out,
                             size_t outCap) {
     if (buffer == nullptr || out == nullptr) return -1;

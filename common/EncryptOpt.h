@@ -14,10 +14,6 @@ class CEncryptOpt {
     // (or length 0) is returned unchanged. A null key counts as empty.
     static std::string MykeyDisposs(const char* key, size_t length);
 
-    // Kept for the connection's set-up sequence; the Base64 alphabet is constant data,
-    // so coding works with or without this call.
-    static void init();
-
     // Encrypts the NUL-terminated text in buffer in place and returns its Base64 text.
     // The AES key is the first 16 bytes of key; a shorter key text is left-padded with
     // '0' first (as MykeyDisposs does). The buffer must offer the text length rounded up

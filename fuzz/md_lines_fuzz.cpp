@@ -20,13 +20,13 @@ struct Harness {
     Harness() {
         global.spi.store(&spi);
         // Every level logged (to /dev/null): the log lines quote what the front sent.
-        global.logFile = std::fopen("/dev/null", "w");
-        global.logLevel = 0;
+        global.link().log().open("/dev/null");
+        global.setLogLevel(0);
     }
     // Lines the handlers queue themselves are not what is under test here.
     void drain() {
         TALVOAPI::data_node* node = nullptr;
-        while (global.dataQueue.pop(node)) {
+        while (global.link().ring().pop(node)) {
             if (node != nullptr) global.recycle(node);
         }
     }

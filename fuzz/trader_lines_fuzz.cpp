@@ -21,15 +21,15 @@ struct Harness {
     Harness() {
         TALVOAPI::EnsureAprInitialized();
         session.spi = &spi;
-        // Lines the handlers queue are dropped, not waited for, when the queue is full.
-        session.callbackThread = TALVOAPI::GetCurThrID();
+        // Lines the handlers queue are dropped, not waited for, when the queue is full: no
+        // callback thread runs to make room.
         session.OpenApiLog("/dev/null");
     }
     // Generated lines (local errors and the like) are not what is under test here.
     void drain() {
         TALVOAPI::data_node* node = nullptr;
-        while (session.popEvent(node)) {
-            if (node != nullptr) session.recycle(node);
+        while (session.link().ring().pop(node)) {
+            if (node != nullptr) session.link().ring().recycle(node);
         }
     }
     QuietSpi spi;

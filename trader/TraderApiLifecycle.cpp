@@ -3,22 +3,40 @@
 // may be called from any thread; Release must not be called from a callback.
 #include <memory>
 
+#include "public/link/StateIndex.h"
 #include "talvo/TALVOTraderApiEx.h"
 #include "trader/connection/FrontConnector.h"
 #include "trader/flow/TALVOTopicMaster.h"
 #include "trader/requests/QueryThrottleState.h"
 #include "trader/session/CSessionHandle.h"
+#include "trader/session/JoinLatch.h"
+#include "trader/testing/TraderApiForTest.h"
 
 using TALVOAPI::CSessionHandle;
+
+namespace TALVOAPI {
+namespace {
+StateIndex& Sessions() {
+    static StateIndex* index = new StateIndex;  // outlives instances released at exit
+    return *index;
+}
+}  // namespace
+
+CSessionHandle* SessionForTest(const CTALVOTraderApiEx* api) {
+    return static_cast<CSessionHandle*>(Sessions().find(api));
+}
+}  // namespace TALVOAPI
 
 CTALVOTraderApiEx::CTALVOTraderApiEx(const char* flowPath)
     : session_(new CSessionHandle()), throttle_(new TALVOAPI::CQueryThrottleState()) {
     session_->api = this;
     if (flowPath != nullptr) session_->topicMaster = new TALVOAPI::TALVOTopicMaster(flowPath);
+    TALVOAPI::Sessions().add(this, session_);
 }
 
 // The session's destructor performs the ordered shutdown.
 CTALVOTraderApiEx::~CTALVOTraderApiEx() {
+    TALVOAPI::Sessions().remove(this);
     delete session_;
     delete throttle_;
 }

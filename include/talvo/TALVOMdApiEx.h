@@ -11,8 +11,7 @@
 struct apr_socket_t;  // the front connection's socket
 
 namespace TALVOAPI {
-class TALVOGlobal;    // per-instance state of the market-data library
-struct MdApiForTest;  // the tests' way to the state (not part of the API)
+class TALVOGlobal;  // per-instance state of the market-data library
 }  // namespace TALVOAPI
 
 namespace TALVOZEPHRAMDAPI {
@@ -40,13 +39,12 @@ class TALVO_EXPORT TALVOMdAPIEx : public TALVOMdApi {
     // through the same callbacks; OnCustomMarketData then carries the combined quotes.
     int SubscribeCustomMktData(char* combined, int requestID);
     int UnSubscribeCustomMktData(char* combined, int requestID);
-    // Sends the check-connect request of kind ("MD") on socket and waits up to 5 s
-    // for the front's answer: 0 answered, -1 otherwise.
+    // Sends the md front's check-connect request on socket and waits up to 5 s for the
+    // front's answer: 0 answered, -1 otherwise. `kind` and `spi` are not used: the request
+    // always names the md kind, and the answer goes to the callback object Init stored.
     int CheckConnect(apr_socket_t* socket, const char* kind, TALVOMdSpi* spi);
 
   private:
-    friend struct TALVOAPI::MdApiForTest;
-
     TALVOAPI::TALVOGlobal* global_;  // owned
 };
 

@@ -12,7 +12,6 @@
 namespace TALVOAPI {
 class CSessionHandle;        // per-instance state: connection, event queue, tasks, log
 struct CQueryThrottleState;  // times and keys of the last accepted throttled queries
-struct TraderApiForTest;     // the tests' way to the session (not part of the API)
 }  // namespace TALVOAPI
 
 class TALVO_EXPORT CTALVOTraderApiEx : public TALVOZEPHRAAPI::TALVOTraderApi {
@@ -78,8 +77,6 @@ class TALVO_EXPORT CTALVOTraderApiEx : public TALVOZEPHRAAPI::TALVOTraderApi {
     virtual int ReqArbitrageModify(TALVOArbitrageModifyField* req);
 
   private:
-    friend struct TALVOAPI::TraderApiForTest;
-
     TALVOAPI::CSessionHandle* session_;        // owned; created by the constructor
     TALVOAPI::CQueryThrottleState* throttle_;  // owned; all zero at creation
 };

@@ -63,9 +63,9 @@ int TALVOMdAPIEx::ReqUserLogin(TALVOUserLoginField* req) {
         QueueLocalLine(g, "%d|%ld|%s|%d\r\n", md_code::kLogin, req->lRequestID, req->accountID, 0);
         return 0;
     }
-    if (g->connected.load() == 0) return -1;
+    if (!g->isConnected()) return -1;
 
-    char key[sizeof g->sessionKey];
+    char key[TALVOGlobal::kSessionKeyCap];
     g->copySessionKey(key, sizeof key);
     char plain[48] = {};
     std::memcpy(plain, req->passwd, ::strnlen(req->passwd, sizeof req->passwd - 1));
@@ -94,7 +94,7 @@ int TALVOMdAPIEx::ReqUserLogout(TALVOUserLogoutField* req) {
         ClearSubscriptionFilter(g);
         return 0;
     }
-    if (g->connected.load() == 0) return -1;
+    if (!g->isConnected()) return -1;
     // Not a layout: the fixed client kind 579 sits between the record's members.
     char line[128];
     const int len = FormatLine(line, sizeof line, "%d|%ld|%d|%s\r\n", md_code::kLogout,

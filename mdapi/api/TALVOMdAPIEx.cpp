@@ -11,8 +11,10 @@
 #include "mdapi/errors/TALVOError.h"
 #include "mdapi/global/TALVOGlobal.h"
 #include "mdapi/log/MdLog.h"
+#include "mdapi/testing/MdApiForTest.h"
 #include "mdapi/udp/UdpReceiverControl.h"
-#include "public/threadpool/MutexLock.h"
+#include "public/link/StateIndex.h"
+#include "public/threadpool/ThreadPool.h"
 
 namespace TALVOZEPHRAMDAPI {
 
@@ -20,54 +22,46 @@ using TALVOAPI::TALVOGlobal;
 
 TALVOMdApi* TALVOMdApi::CreateTALVOMdApi() { return new TALVOMdAPIEx(); }
 
+namespace {
+TALVOAPI::StateIndex& States() {
+    static auto* index = new TALVOAPI::StateIndex;  // outlives instances released at exit
+    return *index;
+}
+}  // namespace
+
 TALVOMdAPIEx::TALVOMdAPIEx() : global_(new TALVOGlobal()) {
     global_->api = this;
+    States().add(this, global_);
     TALVOAPI::MdErrorTable().Init();
     TALVOAPI::readConfig(global_);
-    if (global_->logLevel > 0) TALVOAPI::OpenMdInstanceLog(global_);
+    if (global_->logLevel() > 0) TALVOAPI::OpenMdInstanceLog(global_);
 }
 
-void TALVOMdAPIEx::Release() {
-    global_->exitFlag.store(true, std::memory_order_release);
-    delete this;
-}
+void TALVOMdAPIEx::Release() { delete this; }
 
 TALVOMdAPIEx::~TALVOMdAPIEx() {
+    States().remove(this);
     TALVOGlobal* g = global_;
+    TALVOAPI::FrontLink& link = g->link();
     TALVOAPI::PrintTimed("Release the MdApi instance.\n");
     TALVOAPI::MD_LOG(g, 5, "Release the MdApi instance");
 
     // From here on no callback is raised; waits end so a reconnecting Init lets go of the mutex.
     g->threadPool->set_quit();
-    g->exitFlag.store(true, std::memory_order_release);
     g->spi.store(nullptr, std::memory_order_release);
-    g->connectWait.signal();
-    g->heartbeatWait.signal();
-
-    {
-        TALVOAPI::MutexLockGuard lock(g->instanceMutex);
-        // Shut down now (the receive task sees the end at once); closed after the tasks ended, so
-        // no task ever reads a closed descriptor.
-        if (g->socket != nullptr) {
-            apr_socket_shutdown(g->socket, APR_SHUTDOWN_READWRITE);
-            apr_sleep(10 * 1000);
-        }
+    link.beginStop();
+    // Shut down now (the dispatch task sees the end at once); closed after the tasks ended, so
+    // no task ever reads a closed descriptor.
+    if (link.currentSocket() != nullptr) {
+        link.shutdownSockets();
+        apr_sleep(10 * 1000);
     }
-    g->dataQueue.push(nullptr);
-    g->queueWait.notify();
-    g->connectWait.signal();
-    g->heartbeatWait.signal();
-
     apr_sleep(1000);
     g->threadPool->stop_thread_pool();
     g->threadPool->join();
     TALVOAPI::DeleteUdpReceiver(g);  // after the dispatch task, which may start it
     TALVOAPI::StopCustomProcessor(g);
-    {
-        TALVOAPI::MutexLockGuard lock(g->instanceMutex);
-        if (g->socket != nullptr) apr_socket_close(g->socket);
-        g->socket = nullptr;
-    }
+    link.closeSockets();
 
     TALVOAPI::PrintTimed("All threads stopped.\n");
     TALVOAPI::MD_LOG(g, 5, "All threads stopped.");
@@ -77,3 +71,7 @@ TALVOMdAPIEx::~TALVOMdAPIEx() {
 }
 
 }  // namespace TALVOZEPHRAMDAPI
+
+TALVOAPI::TALVOGlobal* TALVOAPI::GlobalForTest(const TALVOZEPHRAMDAPI::TALVOMdAPIEx* api) {
+    return static_cast<TALVOGlobal*>(TALVOZEPHRAMDAPI::States().find(api));
+}

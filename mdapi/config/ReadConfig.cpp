@@ -49,7 +49,7 @@ void readConfig(TALVOGlobal* global) {
         }
         if (std::strstr(lower, "loglevel=") != nullptr) {
             // The key is expected at the start of the line: the value is read from column ten on.
-            global->logLevel = n > 9 ? std::atoi(line + 9) : 0;
+            global->setLogLevel(n > 9 ? std::atoi(line + 9) : 0);
         }
     }
     std::fclose(file);

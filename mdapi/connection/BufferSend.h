@@ -1,11 +1,9 @@
-// Sends lines to the md front. BufferSend takes the instance mutex, so lines never
-// interleave on the socket; SendAll writes on a given socket without it (the check request
-// and the connect probe). Any thread (request threads, the heartbeat task, Init).
+// Sends lines to the md front through the instance's front link, which holds the instance
+// mutex for the whole line, so lines never interleave on the socket. Any thread (request
+// threads, the heartbeat task).
 #pragma once
 
 #include <cstddef>
-
-struct apr_socket_t;
 
 namespace TALVOAPI {
 
@@ -15,8 +13,5 @@ class TALVOGlobal;
 int BufferSend(TALVOGlobal* global, const char* data, size_t len);
 // The same; the instance log shows trace (for lines that carry a secret) instead of the line.
 int BufferSend(TALVOGlobal* global, const char* data, size_t len, const char* trace);
-
-// Writes all of data, retrying a send that would block every 500 us until the instance closes.
-int SendAll(TALVOGlobal* global, apr_socket_t* socket, const char* data, size_t len);
 
 }  // namespace TALVOAPI

@@ -88,7 +88,7 @@ void rejected(MdSpi* spi, const CustomCheckAnswerLine& answer,
 }  // namespace
 
 void RspCustomCheck(TALVOGlobal* global, MdSpi* spi, const MdLine& line) {
-    if (line.fieldCount < 5) return;
+    if (line.fieldCount() < 5) return;
     CustomCheckAnswerLine answer;
     DecodeLine(kCustomCheckAnswerLayout, line.text, line.length, &answer);
     if (answer.operation != kCustomSubscribe && answer.operation != kCustomUnsubscribe) return;

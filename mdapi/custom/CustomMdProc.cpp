@@ -84,7 +84,6 @@ void CustomMdProc::queue(const custom_md& quote) {
         ++held_;
         dropLogged_ = false;
     } else {
-        dropped_.fetch_add(1, std::memory_order_relaxed);
         if (!dropLogged_) {
             dropLogged_ = true;
             MD_LOG(global_, 6, "CustomMdProc: ring of %d leg quotes full, quotes dropped",

@@ -75,8 +75,6 @@ class CustomMdProc : public Thread {
     // quote and raises the combined quote of every group that has the leg.
     void handleCustomMd(const custom_md& quote);
 
-    long droppedQuotes() const { return dropped_.load(std::memory_order_relaxed); }
-
   private:
     void queue(const custom_md& quote);
     bool take(custom_md* out);
@@ -100,7 +98,6 @@ class CustomMdProc : public Thread {
     apr_pool_t* pool_ = nullptr;
     apr_thread_mutex_t* ringMutex_ = nullptr;
     apr_thread_cond_t* ringCond_ = nullptr;
-    std::atomic<long> dropped_{0};
     bool dropLogged_ = false;  // ringMutex_: one log line per run of drops
 
     MutexLock groupMutex_;

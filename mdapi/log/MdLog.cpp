@@ -5,7 +5,6 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <mutex>
 
 #include "mdapi/global/TALVOGlobal.h"
 #include "public/threadpool/ThreadId.h"
@@ -13,8 +12,6 @@
 namespace TALVOAPI {
 
 namespace {
-
-constexpr size_t kLineSize = 4096;
 
 apr_time_exp_t localNow() {
     apr_time_exp_t t;
@@ -25,25 +22,11 @@ apr_time_exp_t localNow() {
 }  // namespace
 
 void MD_LOG(TALVOGlobal* global, int level, const char* format, ...) {
-    if (global == nullptr || level <= global->logLevel || global->logFile == nullptr) return;
-    char line[kLineSize];
-    const apr_time_exp_t t = localNow();
-    int n = std::snprintf(line, sizeof line, "%02d:%02d:%02d.%06d ", t.tm_hour, t.tm_min, t.tm_sec,
-                          t.tm_usec);
+    if (global == nullptr || !global->link().log().shows(level)) return;
     va_list args;
     va_start(args, format);
-    const int m = std::vsnprintf(line + n, sizeof line - static_cast<size_t>(n), format, args);
+    global->link().log().vwrite(level, format, args);
     va_end(args);
-    // A message too long for the line is cut so that "\r\n" still fits.
-    size_t len = static_cast<size_t>(n) + (m < 0 ? 0 : static_cast<size_t>(m));
-    if (len > kLineSize - 3) len = kLineSize - 3;
-    line[len++] = '\r';
-    line[len++] = '\n';
-    line[len] = '\0';
-    std::lock_guard<std::mutex> lock(global->logMutex);
-    if (global->logFile == nullptr) return;
-    std::fwrite(line, 1, len, global->logFile);
-    std::fflush(global->logFile);
 }
 
 void OpenMdInstanceLog(TALVOGlobal* global) {
@@ -51,12 +34,7 @@ void OpenMdInstanceLog(TALVOGlobal* global) {
     char name[64];
     std::snprintf(name, sizeof name, "md_api_v%d_%04d%02d%02d.log", kMdApiVersion, t.tm_year + 1900,
                   t.tm_mon + 1, t.tm_mday);
-    FILE* file = std::fopen(name, "a+");
-    if (file == nullptr) return;
-    {
-        std::lock_guard<std::mutex> lock(global->logMutex);
-        global->logFile = file;
-    }
+    if (!global->link().log().open(name)) return;
     MD_LOG(global, 9, "\n====================================");
     MD_LOG(global, 9, "md api log created at [%u] %04d-%02d-%02d %02d:%02d:%02d",
            static_cast<unsigned>(GetCurThrID()), t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
@@ -64,11 +42,9 @@ void OpenMdInstanceLog(TALVOGlobal* global) {
 }
 
 void CloseMdInstanceLog(TALVOGlobal* global) {
-    if (global->logFile == nullptr) return;
+    if (!global->link().log().isOpen()) return;
     MD_LOG(global, 6, "==================MdApi Log End=================\n");
-    std::lock_guard<std::mutex> lock(global->logMutex);
-    std::fclose(global->logFile);
-    global->logFile = nullptr;
+    global->link().log().close();
 }
 
 void PrintTimed(const char* text) {

@@ -45,7 +45,7 @@ void loginErrorText(TALVOGlobal* global, int result, const char* account, char* 
 }  // namespace
 
 void RspUserLogin(TALVOGlobal* global, MdSpi* spi, const MdLine& line) {
-    if (line.fieldCount < 4) return;
+    if (line.fieldCount() < 4) return;
     MdSessionAnswerLine answer;
     DecodeLine(kSessionAnswerLayout, line.text, line.length, &answer);
     TALVOUserLoginInfoRtnField rsp;
@@ -71,7 +71,7 @@ void RspUserLogin(TALVOGlobal* global, MdSpi* spi, const MdLine& line) {
 }
 
 void RspUserLogout(TALVOGlobal* global, MdSpi* spi, const MdLine& line) {
-    if (line.fieldCount < 4) return;
+    if (line.fieldCount() < 4) return;
     MdSessionAnswerLine answer;
     DecodeLine(kSessionAnswerLayout, line.text, line.length, &answer);
     if (global->mode.load() != kModeTcp && answer.result == 0) StopUdpReceiver(global);

@@ -1,9 +1,10 @@
-// The handlers of the md front's answer lines that the dispatch task calls with the line, its
-// length and its field count (field 0 is the code). They run on the dispatch task only and
-// raise the instance's callbacks on it.
+// The handlers of the md front's lines, named in the md rows of the message table: the
+// dispatch task calls them with the line (its field count is counted when a handler asks;
+// field 0 is the code). They run on the dispatch task only and raise the callbacks on it.
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 namespace TALVOZEPHRAMDAPI {
 class TALVOMdSpi;
@@ -15,9 +16,27 @@ class TALVOGlobal;
 
 // One line without its "\r\n", NUL-terminated at text[length].
 struct MdLine {
+    MdLine(const char* lineText, size_t lineLength) : text(lineText), length(lineLength) {}
+
     const char* text;
     size_t length;
-    size_t fieldCount;  // fields cut at every "|", empty ones included
+
+    // Fields cut at every "|", empty ones included (counted once, on first use).
+    size_t fieldCount() const {
+        if (fields_ == 0) {
+            fields_ = 1;
+            for (const char* p = text; (p = static_cast<const char*>(std::memchr(
+                                            p, '|', length - static_cast<size_t>(p - text)))) !=
+                                       nullptr;
+                 ++p) {
+                ++fields_;
+            }
+        }
+        return fields_;
+    }
+
+  private:
+    mutable size_t fields_ = 0;
 };
 
 using MdSpi = TALVOZEPHRAMDAPI::TALVOMdSpi;
@@ -38,7 +57,7 @@ void RspUnSubForQuoteRsp(TALVOGlobal* global, MdSpi* spi, const MdLine& line);  
 void RspUdpPort(TALVOGlobal* global, MdSpi* spi, const MdLine& line);                // 1014
 void RspCustomCheck(TALVOGlobal* global, MdSpi* spi, const MdLine& line);            // 1010
 void RtnCustomLegQuote(TALVOGlobal* global, MdSpi* spi, const MdLine& line);         // 1018
-// 120, decoded on the whole line (fieldCount is not used).
-void RtnForQuoteRsp(TALVOGlobal* global, MdSpi* spi, const MdLine& line);
+void RtnForQuoteRsp(TALVOGlobal* global, MdSpi* spi, const MdLine& line);            // 120
+void RtnMarketData(TALVOGlobal* global, MdSpi* spi, const MdLine& line);             // 1015
 
 }  // namespace TALVOAPI

@@ -21,14 +21,14 @@ void copyText(char* out, size_t cap, const char* text) { std::snprintf(out, cap,
 
 }  // namespace
 
-void RspHeartbeat(TALVOGlobal* global, MdSpi*, const MdLine&) { global->heartbeatWait.signal(); }
+void RspHeartbeat(TALVOGlobal* global, MdSpi*, const MdLine&) { global->link().wakeMonitor(); }
 
 void RspCheckConnect(TALVOGlobal* global, MdSpi* spi, const MdLine& line) {
     TALVOErrorRtnField err;
     std::memset(&err, 0, sizeof err);
     err.nErrorID = -1;
     int passed = 0;
-    if (line.fieldCount >= 5) {
+    if (line.fieldCount() >= 5) {
         MdCheckAnswerLine answer;
         DecodeLine(kCheckAnswerLayout, line.text, line.length, &answer);
         if (std::strstr(answer.frontKind, "MD") == nullptr) {
@@ -44,17 +44,14 @@ void RspCheckConnect(TALVOGlobal* global, MdSpi* spi, const MdLine& line) {
         } else {
             global->setSessionKey(CEncryptOpt::MykeyDisposs(answer.key, 16).c_str());
             passed = 1;
-            global->connected.store(1);
             err.nErrorID = 0;
-            if (line.fieldCount >= 10) {
+            if (line.fieldCount() >= 10) {
                 global->setTradingDay(answer.tradingDay);
             }
         }
     }
-    // Set once, to its final value: the heartbeat task must never see a passing check as 0.
-    global->checkPassed.store(passed);
     apr_sleep(1000);
-    global->connectWait.signal();
+    global->link().checkAnswered(passed == 1);
     if (err.nErrorID == 0) {
         spi->OnFrontConnected();
     } else {
@@ -63,11 +60,11 @@ void RspCheckConnect(TALVOGlobal* global, MdSpi* spi, const MdLine& line) {
 }
 
 void RspTradingDay(TALVOGlobal* global, MdSpi* spi, const MdLine& line) {
-    if (line.fieldCount >= 3) {
+    if (line.fieldCount() >= 3) {
         TALVOTradingDayRtnField rsp;
         DecodeLine(kTradingDayAnswerLayout, line.text, line.length, &rsp);
         spi->OnRspTradingDay(&rsp);
-    } else if (line.fieldCount == 2) {
+    } else if (line.fieldCount() == 2) {
         MdTradingDayPushLine push;
         DecodeLine(kTradingDayPushLayout, line.text, line.length, &push);
         global->setTradingDay(push.tradingDay);
@@ -75,18 +72,18 @@ void RspTradingDay(TALVOGlobal* global, MdSpi* spi, const MdLine& line) {
 }
 
 void RtnDisconnected(TALVOGlobal* global, MdSpi* spi, const MdLine& line) {
-    if (line.fieldCount < 2) return;
+    if (line.fieldCount() < 2) return;
     MdDisconnectLine lost;
     DecodeLine(kDisconnectLayout, line.text, line.length, &lost);
     spi->OnFrontDisconnected(lost.reason);
     ResetCustomMd(global);  // leg quotes from before the loss must not price later quotes
-    global->heartbeatWait.signal();
+    global->link().wakeMonitor();
 }
 
 void RtnErrorMsg(TALVOGlobal*, MdSpi* spi, const MdLine& line) {
     TALVOErrorRtnField err;
     std::memset(&err, 0, sizeof err);
-    if (line.fieldCount >= 4) {
+    if (line.fieldCount() >= 4) {
         MdErrorLine decoded;
         DecodeLine(kErrorLineLayout, line.text, line.length, &decoded);
         err.requestID = decoded.requestID;

@@ -54,7 +54,7 @@ void refusedSubscription(MdSpi* spi, const MdLine& line, bool subscribe) {
     FieldScanner scanner(line.text, line.length);
     FieldView field;
     scanner.Skip(1);
-    if (line.fieldCount <= 2) {
+    if (line.fieldCount() <= 2) {
         record.lRequestID = scanner.Next(&field) ? FieldToLong(field) : -1;
         error.nErrorID = EMPTY_CONTRACT.code;
         std::snprintf(error.errorMsg, sizeof error.errorMsg, "%s", EMPTY_CONTRACT.text());
@@ -106,7 +106,7 @@ bool ownsFilterThroughAnswers(const TALVOGlobal* global) {
 }  // namespace
 
 void RspSubMarketData(TALVOGlobal* global, MdSpi* spi, const MdLine& line) {
-    if (line.fieldCount < 5) return;
+    if (line.fieldCount() < 5) return;
     int notSubscribed = 0;
     TALVOSpecificInstrumentField record = decodeSubscriptionAnswer(line, &notSubscribed);
     if (ownsFilterThroughAnswers(global) && std::strcmp(record.instrumentID, "*") == 0) {
@@ -116,7 +116,7 @@ void RspSubMarketData(TALVOGlobal* global, MdSpi* spi, const MdLine& line) {
 }
 
 void RspUnSubMarketData(TALVOGlobal* global, MdSpi* spi, const MdLine& line) {
-    if (line.fieldCount < 6) return;
+    if (line.fieldCount() < 6) return;
     int notSubscribed = 0;
     TALVOSpecificInstrumentField record = decodeSubscriptionAnswer(line, &notSubscribed);
     const bool wildcard = IsWildcharContract(record.instrumentID);

@@ -1,17 +1,18 @@
 // Test access to an md instance's internals: the TALVOGlobal behind TALVOMdAPIEx, which the
-// public class does not hand out. Tests only; same threading rules as the state's members.
+// public class does not hand out, and the front link's timings, which tests shorten.
+// Tests only; same threading rules as the state's members.
 #pragma once
 
+#include "mdapi/global/TALVOGlobal.h"
 #include "talvo/TALVOMdApiEx.h"
 
 namespace TALVOAPI {
 
-struct MdApiForTest {
-    static TALVOGlobal* global(const TALVOZEPHRAMDAPI::TALVOMdAPIEx* api) { return api->global_; }
-};
+// The state of a live instance (null for a pointer that is no instance).
+TALVOGlobal* GlobalForTest(const TALVOZEPHRAMDAPI::TALVOMdAPIEx* api);
 
-inline TALVOGlobal* GlobalForTest(const TALVOZEPHRAMDAPI::TALVOMdAPIEx* api) {
-    return MdApiForTest::global(api);
+inline LinkTimings& TimingsForTest(const TALVOZEPHRAMDAPI::TALVOMdAPIEx* api) {
+    return GlobalForTest(api)->link().timings();
 }
 
 }  // namespace TALVOAPI

@@ -11,7 +11,7 @@ class TALVOGlobal;
 // Modes 3 and 4: replaces any receiver by a new one bound to host:port (mode 3) or joined to
 // the group host on port (mode 4, on localIP) and starts it. -1 when the mode-3 socket cannot
 // be bound (the entry is then unusable) or the thread does not start; else 0 (a failed
-// multicast join is only printed, as the Part of the front's modes wants it).
+// multicast join is only printed, and Init still succeeds).
 int StartSnapshotReceiver(TALVOGlobal* global, int mode, const char* host, int port);
 
 // Mode 2, after a successful login or a refused port: makes the receiver if there is none,

@@ -40,9 +40,11 @@ void IgnoreSigPipe(int place);
 
 // Writes all `length` bytes to a non-blocking socket, sleeping briefly while the
 // socket buffer is full. 0 when all was written; -1 on an error or when
-// `stopping()` turns true during a back-off (the SIGPIPE guard is then applied).
+// `stopping()` turns true during a back-off (the SIGPIPE guard is then applied, its log
+// line naming `place`).
 template <class Stopping>
-int SendAll(apr_socket_t* socket, const char* data, size_t length, Stopping&& stopping) {
+int SendAll(apr_socket_t* socket, const char* data, size_t length, Stopping&& stopping,
+            int place = 329) {
     if (socket == nullptr) return -1;
     size_t sent = 0;
     for (;;) {
@@ -54,7 +56,7 @@ int SendAll(apr_socket_t* socket, const char* data, size_t length, Stopping&& st
         if (stopping()) break;
         apr_sleep(500);
     }
-    IgnoreSigPipe(329);
+    IgnoreSigPipe(place);
     return -1;
 }
 

@@ -1,10 +1,10 @@
-// The message codes of both fronts' protocols, listed once: code, name, direction and, for the
-// trade front, the receive handler. The named constants (trade_code::k…, md_code::k…), the
-// trader's dispatch switch and the code lookup are generated from these rows.
+// The message codes of both fronts' protocols, listed once: code, name, direction and the
+// receive handler. The named constants (trade_code::k…, md_code::k…), both libraries'
+// dispatch switches and the trader's handler declarations are generated from these rows.
 // Constant data only; any thread.
 //
 // Adding a message: one row here, then its handler (a CRecvTask member for an In/Both row of
-// the trade front; the md dispatch task or the simulator's handler table for the others).
+// the trade front, a free function of mdapi/processing for the md front) and the simulator's.
 #pragma once
 
 #include <cstddef>
@@ -88,32 +88,33 @@
     X(QryProfitLossAnswer, 1352, In, RspQryProfitLoss, "profit-loss query answer")          \
     X(QryArbitrageAnswer, 1353, In, RspQryArbitrage, "arbitrage query answer")
 
-// X(Name, code, direction, "what it is")
-#define TALVO_MD_MESSAGES(X)                                          \
-    X(QuoteRequestNotice, 120, In, "quote-request notice")            \
-    X(Heartbeat, 1000, Both, "heartbeat (and the connection probe)")  \
-    X(CheckConnect, 1002, Both, "check-connect")                      \
-    X(TradingDay, 1003, Both, "trading day (answer or announcement)") \
-    X(Disconnected, 1008, Local, "disconnection")                     \
-    X(CustomCheck, 1010, Both, "combined-instrument check")           \
-    X(Subscribe, 1011, Both, "subscription (tcp mode)")               \
-    X(Unsubscribe, 1012, Both, "unsubscription")                      \
-    X(SubscribeMore, 1013, Both, "subscription (udp mode)")           \
-    X(UdpPort, 1014, Both, "UDP port negotiation")                    \
-    X(MarketData, 1015, In, "market data")                            \
-    X(SubscribeFailed, 1016, In, "subscription failure")              \
-    X(UnsubscribeFailed, 1017, In, "unsubscription failure")          \
-    X(CustomLegQuote, 1018, In, "combined-market-data leg quote")     \
-    X(ErrorReturn, 1028, In, "error return (also generated locally)") \
-    X(Login, 1055, Both, "login")                                     \
-    X(Logout, 1056, Both, "logout")                                   \
-    X(QuoteSubscribe, 1120, Both, "quote-request subscription")       \
-    X(QuoteUnsubscribe, 1130, Both, "quote-request unsubscription")
+// X(Name, code, direction, handler, "what it is"); the md rows name the dispatch task's
+// handler (a free function of mdapi/processing; None for Out).
+#define TALVO_MD_MESSAGES(X)                                                                  \
+    X(QuoteRequestNotice, 120, In, RtnForQuoteRsp, "quote-request notice")                    \
+    X(Heartbeat, 1000, Both, RspHeartbeat, "heartbeat (and the connection probe)")            \
+    X(CheckConnect, 1002, Both, RspCheckConnect, "check-connect")                             \
+    X(TradingDay, 1003, Both, RspTradingDay, "trading day (answer or announcement)")          \
+    X(Disconnected, 1008, Local, RtnDisconnected, "disconnection")                            \
+    X(CustomCheck, 1010, Both, RspCustomCheck, "combined-instrument check")                   \
+    X(Subscribe, 1011, Both, RspSubMarketData, "subscription (tcp mode)")                     \
+    X(Unsubscribe, 1012, Both, RspUnSubMarketData, "unsubscription")                          \
+    X(SubscribeMore, 1013, Both, RspSubMarketData, "subscription (udp mode)")                 \
+    X(UdpPort, 1014, Both, RspUdpPort, "UDP port negotiation")                                \
+    X(MarketData, 1015, In, RtnMarketData, "market data")                                     \
+    X(SubscribeFailed, 1016, In, RspSubMarketDataFailed, "subscription failure")              \
+    X(UnsubscribeFailed, 1017, In, RspUnSubMarketDataFailed, "unsubscription failure")        \
+    X(CustomLegQuote, 1018, In, RtnCustomLegQuote, "combined-market-data leg quote")          \
+    X(ErrorReturn, 1028, In, RtnErrorMsg, "error return (also generated locally)")            \
+    X(Login, 1055, Both, RspUserLogin, "login")                                               \
+    X(Logout, 1056, Both, RspUserLogout, "logout")                                            \
+    X(QuoteSubscribe, 1120, Both, RspSubForQuoteRsp, "quote-request subscription")            \
+    X(QuoteUnsubscribe, 1130, Both, RspUnSubForQuoteRsp, "quote-request unsubscription")
 
 namespace TALVOAPI {
 
 #define TALVO_TRADE_CODE_CONSTANT(name, code, dir, handler, text) constexpr int k##name = code;
-#define TALVO_MD_CODE_CONSTANT(name, code, dir, text) constexpr int k##name = code;
+#define TALVO_MD_CODE_CONSTANT(name, code, dir, handler, text) constexpr int k##name = code;
 namespace trade_code {
 TALVO_TRADE_MESSAGES(TALVO_TRADE_CODE_CONSTANT)
 }  // namespace trade_code
@@ -139,7 +140,7 @@ struct MessageRow {
 
 #define TALVO_TRADE_ROW(name, code, dir, handler, text) \
     MessageRow{Front::kTrade, code, #name, MessageDirection::k##dir, text},
-#define TALVO_MD_ROW(name, code, dir, text) \
+#define TALVO_MD_ROW(name, code, dir, handler, text) \
     MessageRow{Front::kMd, code, #name, MessageDirection::k##dir, text},
 inline constexpr MessageRow kMessageTable[] = {TALVO_TRADE_MESSAGES(TALVO_TRADE_ROW)
                                                    TALVO_MD_MESSAGES(TALVO_MD_ROW)};
@@ -147,14 +148,6 @@ inline constexpr MessageRow kMessageTable[] = {TALVO_TRADE_MESSAGES(TALVO_TRADE_
 #undef TALVO_MD_ROW
 
 inline constexpr size_t kMessageCount = sizeof kMessageTable / sizeof kMessageTable[0];
-
-// The row of a front's code, or null when the front has no such message.
-constexpr const MessageRow* FindMessage(Front front, int code) {
-    for (const MessageRow& row : kMessageTable) {
-        if (row.front == front && row.code == code) return &row;
-    }
-    return nullptr;
-}
 
 // The whole heartbeat line, the same on both fronts (sent by the monitors, the md connection
 // probe and the simulator).

@@ -20,19 +20,11 @@ typedef struct tagTaskArgs {
 
 class CAbstractTask {
   public:
-    CAbstractTask() : pThrPool_(nullptr), pManager_(nullptr), bAutoDelete_(true), m_d0_(0.0) {}
+    CAbstractTask() : pThrPool_(nullptr), pManager_(nullptr), bAutoDelete_(true) {}
     virtual ~CAbstractTask() {}
 
     // arg points to the worker's TaskArgs.
     virtual void run(void* arg) = 0;
-    // Hands the task a buffer, an opaque channel and two integers; the default ignores them.
-    virtual void setData(const char* data, size_t len, void* channel, int i1, int i2) {
-        (void)data;
-        (void)len;
-        (void)channel;
-        (void)i1;
-        (void)i2;
-    }
 
     void setAutoDelete(bool autoDelete) { bAutoDelete_ = autoDelete; }
     bool isAutoDelete() const { return bAutoDelete_; }
@@ -46,7 +38,6 @@ class CAbstractTask {
     ThreadPool* pThrPool_;
     ThreadPoolManager* pManager_;
     bool bAutoDelete_;
-    double m_d0_;
 };
 
 }  // namespace TALVOAPI

@@ -117,7 +117,6 @@ TEST(EncryptOptTest, PadsShortKeysWithLeadingZeros) {
 }
 
 TEST(EncryptOptTest, BlockCountFollowsTheTextLength) {
-    CEncryptOpt::init();
     const std::string one = EncryptText("abcde", "0123456789abcdef");
     EXPECT_EQ(24u, one.size());
     EXPECT_EQ("==", one.substr(22));

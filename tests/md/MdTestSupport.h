@@ -190,8 +190,8 @@ class MdFixture : public ::testing::Test {
     }
     // Shortens the heartbeat task's waits (ms) so that no test sits out the real 10 s and 3 s.
     void shortenHeartbeat(long heartbeatMs, long reconnectMs) {
-        TALVOAPI::GlobalForTest(api())->heartbeatIntervalMs = heartbeatMs;
-        TALVOAPI::GlobalForTest(api())->reconnectIntervalMs = reconnectMs;
+        TALVOAPI::TimingsForTest(api()).heartbeatWait = heartbeatMs * 1000;
+        TALVOAPI::TimingsForTest(api()).reconnectWait = reconnectMs * 1000;
     }
     int init(const std::string& address) {
         std::string copy = address;

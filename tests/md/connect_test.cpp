@@ -22,7 +22,7 @@ TEST_F(MdConnectTest, AcceptedCheckRaisesConnectedAndSendsTheCheckRequest) {
     ASSERT_TRUE(check);
     EXPECT_EQ(check->text, "1002|15.15.1|1|cpp|-1");
     auto* g = TALVOAPI::GlobalForTest(api());
-    EXPECT_EQ(g->connected.load(), 1);
+    EXPECT_TRUE(g->isConnected());
     EXPECT_EQ(tradingDay(g), "20261214");
     EXPECT_STREQ(g->localIP, "127.0.0.1");
 }
@@ -53,7 +53,7 @@ TEST_F(MdConnectTest, RefusedChecksReportTheirErrorAndFailInit) {
         EXPECT_EQ(e.code, c.code);
         EXPECT_EQ(e.text, c.text.substr(0, 63));
         EXPECT_EQ(spi.count("connected"), 0u);
-        EXPECT_EQ(TALVOAPI::GlobalForTest(md)->checkPassed.load(), 0);
+        EXPECT_TRUE(TALVOAPI::GlobalForTest(md)->link().checkRefused());
         md->Release();
     }
 }
@@ -96,7 +96,7 @@ TEST_F(MdConnectTest, SkipsUnreachableAndEmptyEntriesAndAcceptsUpperCaseScheme) 
         ";tcp://127.0.0.1:0;" + dead + ";TCP://127.0.0.1:" + std::to_string(front_->port());
     EXPECT_EQ(init(address), 0);
     EXPECT_TRUE(spi_.waitFor("connected", 1, 2s));
-    EXPECT_STREQ(TALVOAPI::GlobalForTest(api())->frontAddress, address.c_str());
+    EXPECT_EQ(TALVOAPI::GlobalForTest(api())->link().storedList(), address);
 }
 
 TEST_F(MdConnectTest, SecondInitOnAHealthyConnectionKeepsIt) {

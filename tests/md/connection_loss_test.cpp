@@ -16,11 +16,11 @@ TEST_F(MdConnectionLossTest, FrontClosingGives4098AndTheLibraryReconnects) {
     front_->closeAll();
     ASSERT_TRUE(spi_.waitFor("disconnected", 1, 2s));
     EXPECT_EQ(spi_.of("disconnected")[0].code, 4098);
-    EXPECT_EQ(TALVOAPI::GlobalForTest(api())->connected.load(), 0);
+    EXPECT_FALSE(TALVOAPI::GlobalForTest(api())->isConnected());
     // The heartbeat task re-runs Init about 3 s later.
     ASSERT_TRUE(spi_.waitFor("connected", 2, 6s));
     EXPECT_EQ(front_->acceptedCount(), 2u);
-    EXPECT_EQ(TALVOAPI::GlobalForTest(api())->connected.load(), 1);
+    EXPECT_TRUE(TALVOAPI::GlobalForTest(api())->isConnected());
 }
 
 TEST_F(MdConnectionLossTest, FrontResettingGives4097) {

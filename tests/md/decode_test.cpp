@@ -164,8 +164,8 @@ TEST_F(MdReassemblyTest, BufferBlockAndQueueCapacities) {
     EXPECT_EQ(extra->heapFlag, 1);
     global_.recycle(extra);
     for (data_node* n : taken) global_.recycle(n);
-    for (int i = 0; i < 32767; ++i) ASSERT_TRUE(global_.dataQueue.push(nullptr));
-    EXPECT_FALSE(global_.dataQueue.push(nullptr));
+    for (int i = 0; i < 32767; ++i) ASSERT_TRUE(global_.push(nullptr));
+    EXPECT_FALSE(global_.push(nullptr));  // full, and no dispatch task to make room
 }
 
 }  // namespace

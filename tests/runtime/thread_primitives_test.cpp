@@ -158,18 +158,30 @@ TEST(CConditionTest, NotifyWakesAWaiter) {
 
 TEST(CConditionTest, WaitLockedUnderTheMutexLosesNoWakeUp) {
     CCondition cond(nullptr);
-    bool ready = false;
+    bool ready = false;  // under the condition's mutex
+    std::atomic<bool> woken{false};
     std::thread waiter([&] {
         pthread_mutex_lock(cond.get_mutex());
         while (!ready) cond.wait_locked();
         pthread_mutex_unlock(cond.get_mutex());
+        woken = true;
     });
     pthread_mutex_lock(cond.get_mutex());
     ready = true;
     cond.notifyAll();
     pthread_mutex_unlock(cond.get_mutex());
+    // The waiter returns at once; a lost wake-up would leave it asleep.
+    const auto start = std::chrono::steady_clock::now();
+    while (!woken && std::chrono::steady_clock::now() - start < std::chrono::seconds(2)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(woken.load());
+    if (!woken) {
+        pthread_mutex_lock(cond.get_mutex());
+        cond.notifyAll();  // free the waiter so the suite goes on
+        pthread_mutex_unlock(cond.get_mutex());
+    }
     waiter.join();
-    SUCCEED();
 }
 
 using CSemaphoreTest = AprPoolTest;

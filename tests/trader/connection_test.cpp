@@ -31,7 +31,7 @@ TEST_F(ConnectionTest, FirstReachableFrontOfTheListIsUsed) {
     std::string list = "tcp://127.0.0.1:1;;udp://127.0.0.1:7000;" + url();
     ASSERT_EQ(init(list), 0);
     EXPECT_TRUE(spi_.waitFor("OnFrontConnected"));
-    EXPECT_STREQ(TALVOAPI::SessionForTest(api_)->frontAddress, list.c_str());
+    EXPECT_EQ(TALVOAPI::SessionForTest(api_)->link().storedList(), list);
 }
 
 TEST_F(ConnectionTest, ListsWithoutUsableTcpFrontFail) {
@@ -100,13 +100,15 @@ TEST_F(ConnectionTest, VersionCheckAnswerSetsLimitsAndQueryInterval) {
     EXPECT_EQ(s->queryInterval.load(), 500);
 }
 
-TEST_F(ConnectionTest, SilentFrontTimesOutAfterFiveSeconds) {
+TEST_F(ConnectionTest, SilentFrontTimesOutAfterTheCheckWait) {
+    EXPECT_EQ(TALVOAPI::TimingsForTest(api_).checkWait.load(), 5000000);  // 5 s unless shortened
+    TALVOAPI::TimingsForTest(api_).checkWait = 300000;
     front_->setVersionCheckReply(VersionCheckReply::NoAnswer);
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(init(url()), -1);
     auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(waited, 4900ms);
-    EXPECT_LT(waited, 7s);
+    EXPECT_GE(waited, 290ms);
+    EXPECT_LT(waited, 2s);
 }
 
 TEST_F(ConnectionTest, ResetIsReportedAndTheMonitorReconnects) {
@@ -116,7 +118,7 @@ TEST_F(ConnectionTest, ResetIsReportedAndTheMonitorReconnects) {
     front_->resetAll();
     EXPECT_TRUE(spi_.waitFor("OnFrontDisconnected 4097", 2s, from));
     EXPECT_TRUE(spi_.waitFor("OnFrontConnected", 8s, from));
-    EXPECT_EQ(TALVOAPI::SessionForTest(api_)->connectState.load(), TALVOAPI::kConnected);
+    EXPECT_TRUE(TALVOAPI::SessionForTest(api_)->connected());
 }
 
 TEST_F(ConnectionTest, DisconnectLineWithoutReasonGivesMinusOne) {

@@ -56,7 +56,7 @@ TEST_P(FailoverTest, InitReachesTheSecondFront) {
     EXPECT_LT(waited, GetParam() == FirstFront::Silent ? 7s : 2s);
     auto connected = spi_.waitFor("OnFrontConnected", 2s);
     ASSERT_TRUE(connected);
-    EXPECT_EQ(TALVOAPI::SessionForTest(api_)->connectState.load(), TALVOAPI::kConnected);
+    EXPECT_TRUE(TALVOAPI::SessionForTest(api_)->connected());
     EXPECT_TRUE(front_->waitForSessions(1, 1s));
     auto events = spi_.events();
     if (GetParam() == FirstFront::AnotherKind) {

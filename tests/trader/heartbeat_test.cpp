@@ -13,8 +13,8 @@ namespace {
 class HeartbeatTest : public TraderFixture {
   protected:
     void shortenWaits() {
-        TALVOAPI::SessionForTest(api_)->monitorNormalWait = 150000;
-        TALVOAPI::SessionForTest(api_)->monitorShortWait = 100000;
+        TALVOAPI::TimingsForTest(api_).heartbeatWait = 150000;
+        TALVOAPI::TimingsForTest(api_).reconnectWait = 100000;
     }
 };
 

@@ -39,13 +39,13 @@ TEST_F(InstanceLogTest, OpenApiLogThresholdsFollowItsCalls) {
     auto* s = TALVOAPI::SessionForTest(api_);
     EXPECT_EQ(api_->OpenApiLog(nullptr), -1);  // nothing open and nothing to open
     EXPECT_EQ(api_->OpenApiLog(path_.c_str()), 0);
-    EXPECT_EQ(s->logThreshold.load(), 3u);
+    EXPECT_EQ(s->logThreshold(), 3);
     EXPECT_EQ(api_->OpenApiLog("/tmp/other.log"), -1);  // the first file stays in use
     EXPECT_EQ(api_->OpenApiLog(nullptr), 0);
-    EXPECT_EQ(s->logThreshold.load(), 2u);  // level-3 lines are written from now on
+    EXPECT_EQ(s->logThreshold(), 2);  // level-3 lines are written from now on
     s->TD_LOG(3, "level three");
     EXPECT_EQ(api_->OpenApiLog(""), 0);
-    EXPECT_EQ(s->logThreshold.load(), 3u);
+    EXPECT_EQ(s->logThreshold(), 3);
     s->TD_LOG(3, "hidden");
     s->TD_LOG(4, "shown %d", 4);
     std::string text = readFile(path_);
@@ -57,7 +57,7 @@ TEST_F(InstanceLogTest, OpenApiLogThresholdsFollowItsCalls) {
 
 TEST_F(InstanceLogTest, WithoutAFileNothingIsWritten) {
     auto* s = TALVOAPI::SessionForTest(api_);
-    s->logThreshold = 0;
+    s->link().log().setThreshold(0);
     s->TD_LOG(9, "nowhere");
     EXPECT_FALSE(std::filesystem::exists(path_));
 }

@@ -22,10 +22,10 @@ class LocalErrorsTest : public ::testing::Test {
     void TearDown() override { session_.spi = nullptr; }
     std::string popLine() {
         data_node* n = nullptr;
-        if (!session_.popEvent(n)) return "<none>";
+        if (!session_.link().ring().pop(n)) return "<none>";
         std::string s(n->buffer, n->length);
         EXPECT_EQ(n->singleLine, 1);
-        session_.recycle(n);
+        session_.link().ring().recycle(n);
         return s;
     }
 

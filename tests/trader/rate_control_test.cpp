@@ -68,12 +68,12 @@ TEST(QueryInterval, SecondQueryWithinTheIntervalIsRefusedWithALine) {
     TALVOAPI::TEST_AdvanceClock(100000);
     EXPECT_TRUE(TALVOAPI::IsQryLimit(s, slot, 1030, "acc", 2, -1, -1, "x", 246));
     TALVOAPI::data_node* n = nullptr;
-    ASSERT_TRUE(s.popEvent(n));
+    ASSERT_TRUE(s.link().ring().pop(n));
     EXPECT_STREQ(
         n->buffer,
         "1030|2|-1|acc|-11|-1|-00000001|Query frequency is too fast, this query operation is "
         "failed|x|err\r\n");
-    s.recycle(n);
+    s.link().ring().recycle(n);
     TALVOAPI::TEST_AdvanceClock(150000);
     EXPECT_FALSE(TALVOAPI::IsQryLimit(s, slot, 1030, "acc", 3, -1, -1, "x", 246));
     s.spi = nullptr;

@@ -95,11 +95,11 @@ TEST_F(ReassemblyTest, SingleLineNodeDoesNotDisturbTheCarry) {
     node->length = std::strlen(node->buffer);
     session_.push(node);
     TALVOAPI::data_node* popped = nullptr;
-    ASSERT_TRUE(session_.popEvent(popped));
+    ASSERT_TRUE(session_.link().ring().pop(popped));
     ASSERT_EQ(popped, node);
     // The callback task dispatches single-line nodes without touching the carry.
     task_.runIn(popped->buffer, static_cast<int>(std::strlen(kLogin)));
-    session_.recycle(popped);
+    session_.link().ring().recycle(popped);
     feed(std::string(kError).substr(10) + "\r\n");
     auto e = events();
     ASSERT_EQ(e.size(), 2u);

@@ -49,7 +49,7 @@ constexpr int kNotTradeFront = 3;
 
 }  // namespace
 
-void CRecvTask::RtnHeartBeat(char*, int) { session_->heartbeatCond->notify(); }
+void CRecvTask::RtnHeartBeat(char*, int) { session_->link().wakeMonitor(); }
 
 void CRecvTask::RtnCheckConnect(char* line, int len) {
     CSessionHandle& s = *session_;
@@ -83,19 +83,16 @@ void CRecvTask::RtnCheckConnect(char* line, int len) {
         } else {
             std::string key = CEncryptOpt::MykeyDisposs(answer.keyText, 16);
             std::snprintf(s.cipherKey, sizeof s.cipherKey, "%s", key.c_str());
-            CEncryptOpt::init();
             s.checkResult = kCheckPassed;
-            s.connectState = kConnected;
             apr_sleep(1000);
-            s.signalCheck();
+            s.link().checkAnswered(true);
             spi_->OnFrontConnected();
             return;
         }
     }
     err.nErrorID = failure->code;
     apr_sleep(1000);
-    s.signalCheck();
-    s.connectState = kNotConnected;
+    s.link().checkAnswered(false);
     spi_->OnRtnErrorMsg(&err);
 }
 
@@ -105,7 +102,7 @@ void CRecvTask::RtnDisFrontConnected(char* line, int len) {
     const char* bar = static_cast<const char*>(std::memchr(line, '|', static_cast<size_t>(len)));
     if (bar != nullptr) reason = std::atoi(bar + 1);
     spi_->OnFrontDisconnected(reason);
-    if (s.connectState.load() == kNotConnected) s.heartbeatCond->notify();
+    if (!s.connected()) s.link().wakeMonitor();
     if (s.dumpsEnabled()) {
         char dump[160];
         std::snprintf(dump, sizeof dump,

@@ -1,68 +1,55 @@
 #include "trader/tasks/CCallBackTask.h"
 
-#include <cstring>
+#include <cstdio>
 
-#include "public/threadpool/Thread.h"
+#include "public/link/LineReader.h"
+#include "public/protocol/MessageCodes.h"
+#include "public/threadpool/ThreadId.h"
 #include "trader/session/CSessionHandle.h"
 
 namespace TALVOAPI {
 
-namespace {
-constexpr apr_interval_time_t kQueueWait = 15000;
-}
-
-CCallBackTask::CCallBackTask(CSessionHandle* session) : CRecvTask(session) {}
-
-// The queue first: a local line produced before a front line was read comes
-// before it. Front lines are dispatched as they are read, with no hand-over.
 void CCallBackTask::run(void*) {
     CSessionHandle& s = *session_;
-    s.callbackThread = GetCurThrID();
     s.TD_LOG(5, "CCallBackTask: running [%u].", static_cast<unsigned>(GetCurThrID()));
-    while (!s.isStopping()) {
-        dispatchQueued();
-        if (s.isStopping()) break;
-        if (receive()) continue;
-        s.waitEvent(socketFd(), kQueueWait);
-    }
-    retire();
+    s.link().serve(*this);
     s.TD_LOG(5, "CCallBackTask: exit [%u].", static_cast<unsigned>(GetCurThrID()));
 }
 
-void CCallBackTask::dispatchQueued() {
-    CSessionHandle& s = *session_;
-    data_node* node = nullptr;
-    while (!s.isStopping() && s.popEvent(node)) {
-        if (node == nullptr) continue;
-        if (node->singleLine) {
-            dispatchSingle(node);
-        } else {
-            // Raw bytes queued by hand: the received length counts, not the first NUL.
-            size_t len =
-                node->length < sizeof node->buffer ? node->length : sizeof node->buffer - 1;
-            if (node->reserved == kNodeStartsConnection) startConnection();
-            consumeRaw(node->buffer, len);
-        }
-        s.recycle(node);
-    }
+void CCallBackTask::consumeRaw(char* text, size_t length) {
+    session_->link().feedQueued(*this, text, length, false);
 }
 
-void CCallBackTask::dispatchSingle(data_node* node) {
+void CCallBackTask::startConnection() {
+    char none[1] = {};
+    session_->link().feedQueued(*this, none, 0, true);
+}
+
+void CCallBackTask::localLine(data_node* node) {
     session_->TD_LOG(6, "SingleCmd[%p]: %d,%s", static_cast<void*>(node),
                      static_cast<int>(node->length), node->buffer);
-    size_t len = ::strnlen(node->buffer, sizeof node->buffer);
-    if (len >= 2 && node->buffer[len - 2] == '\r' && node->buffer[len - 1] == '\n') len -= 2;
-    node->buffer[len] = '\0';
-    runIn(node->buffer, static_cast<int>(len));
+    size_t len = 0;
+    char* line = LocalLineText(node, &len);
+    runIn(line, static_cast<int>(len));
 }
 
-void CCallBackTask::consumeRaw(char* text, size_t length) {
-    reader_.feed(
-        text, length, [this](char* line, size_t len) { runIn(line, static_cast<int>(len)); },
-        [this](size_t seen) {
-            session_->TD_LOG(6, "CCallBackTask: line of more than %u bytes dropped (%zu seen)",
-                             static_cast<unsigned>(LineReader::kMaxLine), seen);
-        });
+void CCallBackTask::lineDropped(size_t seen, bool fromFront) {
+    session_->TD_LOG(6, "%s: line of more than %u bytes dropped (%zu seen)",
+                     fromFront ? "CRecvTask" : "CCallBackTask",
+                     static_cast<unsigned>(LineReader::kMaxLine), seen);
+}
+
+// The login ends with the connection; cleared before the program hears of the loss.
+void CCallBackTask::connectionLost(apr_status_t rv, bool current) {
+    CSessionHandle& s = *session_;
+    s.TD_LOG(5, "CRecvTask: error recv rv=%d", rv);
+    if (!current) return;
+    s.loginCount = 0;
+    data_node* lost = CSessionHandle::getNewDataObj();
+    int len = std::snprintf(lost->buffer, sizeof lost->buffer, "%d|%d\r\n",
+                            trade_code::kDisconnected, 4097);
+    lost->length = static_cast<unsigned long>(len);
+    s.push(lost);  // after the local lines produced before it
 }
 
 }  // namespace TALVOAPI

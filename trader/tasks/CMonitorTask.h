@@ -1,15 +1,16 @@
-// Keeps the front connection alive and restores it: sends a heartbeat after
-// three silent waits and, when a send fails, reconnects through Init every few
-// seconds until it succeeds or the instance is released. Runs on one pool thread.
+// Keeps the front connection alive and restores it: the instance's front link sends a
+// heartbeat after three silent waits and, when a send fails, reconnects through Init every
+// few seconds until it succeeds or the instance is released. Runs on one pool thread.
 #pragma once
 
-#include "public/threadpool/ThreadPool.h"
+#include "public/link/LinkClient.h"
+#include "public/threadpool/CAbstractTask.h"
 
 namespace TALVOAPI {
 
 class CSessionHandle;
 
-class CMonitorTask : public CAbstractTask {
+class CMonitorTask : public CAbstractTask, private MonitorClient {
   public:
     explicit CMonitorTask(CSessionHandle* session) : session_(session) {}
     void run(void* arg) override;
@@ -20,6 +21,10 @@ class CMonitorTask : public CAbstractTask {
     static constexpr int kSilentPeriods = 3;
 
   private:
+    int sendHeartbeat() override;
+    int reconnect() override;
+    void monitorNote(Note note) override;
+
     CSessionHandle* session_;
 };
 

@@ -1,18 +1,18 @@
-// Test access to an instance's internals: the session behind CTALVOTraderApiEx, which the
-// public class does not hand out. Tests and benchmarks only; same threading rules as the
-// session's members themselves.
+// Test access to a trader instance's internals: the session behind CTALVOTraderApiEx, which
+// the public class does not hand out, and the front link's timings, which tests shorten.
+// Tests and benchmarks only; same threading rules as the session's members themselves.
 #pragma once
 
 #include "talvo/TALVOTraderApiEx.h"
+#include "trader/session/CSessionHandle.h"
 
 namespace TALVOAPI {
 
-struct TraderApiForTest {
-    static CSessionHandle* session(const CTALVOTraderApiEx* api) { return api->session_; }
-};
+// The session of a live instance (null for a pointer that is no instance).
+CSessionHandle* SessionForTest(const CTALVOTraderApiEx* api);
 
-inline CSessionHandle* SessionForTest(const CTALVOTraderApiEx* api) {
-    return TraderApiForTest::session(api);
+inline LinkTimings& TimingsForTest(const CTALVOTraderApiEx* api) {
+    return SessionForTest(api)->link().timings();
 }
 
 }  // namespace TALVOAPI

@@ -1,6 +1,6 @@
 // A wake-up that is never lost: signal() sets a flag under the mutex and wakes the waiters,
-// a wait returns at once when the flag is already set and consumes it. Used for the connect,
-// heartbeat and queue waits of one md instance; any thread may signal or wait.
+// a wait returns at once when the flag is already set and consumes it. A front link's
+// heartbeat wait; any thread may signal or wait.
 #pragma once
 
 #include <condition_variable>

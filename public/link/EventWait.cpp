@@ -1,5 +1,5 @@
-// The md instance's lost-wake-up-free waits (see EventWait.h).
-#include "mdapi/global/EventWait.h"
+// Lost-wake-up-free waits (see EventWait.h).
+#include "public/link/EventWait.h"
 
 #include <chrono>
 
