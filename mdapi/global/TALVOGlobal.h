@@ -92,7 +92,7 @@ class TALVOGlobal final : private RingObserver {
     FrontLink link_;
     std::mutex textMutex_;
     char sessionKey_[kSessionKeyCap] = {};  // textMutex_
-    char tradingDay_[16] = {};  // textMutex_
+    char tradingDay_[16] = {};              // textMutex_
 };
 
 }  // namespace TALVOAPI

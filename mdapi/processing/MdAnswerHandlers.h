@@ -25,9 +25,9 @@ struct MdLine {
     size_t fieldCount() const {
         if (fields_ == 0) {
             fields_ = 1;
-            for (const char* p = text; (p = static_cast<const char*>(std::memchr(
-                                            p, '|', length - static_cast<size_t>(p - text)))) !=
-                                       nullptr;
+            for (const char* p = text;
+                 (p = static_cast<const char*>(
+                      std::memchr(p, '|', length - static_cast<size_t>(p - text)))) != nullptr;
                  ++p) {
                 ++fields_;
             }

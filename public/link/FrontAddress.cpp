@@ -53,7 +53,8 @@ std::vector<std::string> SplitFrontList(const char* list) {
     const char* p = list;
     const char* const end = list + total;
     for (;;) {
-        const char* bar = static_cast<const char*>(std::memchr(p, ';', static_cast<size_t>(end - p)));
+        const char* bar =
+            static_cast<const char*>(std::memchr(p, ';', static_cast<size_t>(end - p)));
         const char* stop = bar != nullptr ? bar : end;
         size_t len = static_cast<size_t>(stop - p);
         entries.emplace_back(p, len > kMaxEntry ? kMaxEntry : len);

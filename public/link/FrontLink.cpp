@@ -137,7 +137,8 @@ bool FrontLink::sendCheck(apr_socket_t* socket, const char* line, size_t length,
         IgnoreSigPipe(place);
         return false;
     }
-    return SendAll(socket, line, length, [this] { return stopping(); }, place) == 0;
+    return SendAll(
+               socket, line, length, [this] { return stopping(); }, place) == 0;
 }
 
 bool FrontLink::awaitCheck() {
@@ -165,7 +166,7 @@ FrontLink::Sent FrontLink::send(const char* line, size_t length) {
     apr_socket_t* socket = currentSocket();
     if (!connected() || socket == nullptr) return Sent::kNotConnected;
     return SendAll(socket, line, length, [this] { return stopping(); }) == 0 ? Sent::kSent
-                                                                              : Sent::kFailed;
+                                                                             : Sent::kFailed;
 }
 
 // --- the callback thread ------------------------------------------------------------------
@@ -235,8 +236,8 @@ void FrontLink::lost(LineSink& sink, apr_status_t rv) {
         // A socket Init replaced is closed here; the current one stays open until the next
         // Init or the release.
         std::lock_guard<std::mutex> sockets(socketMutex_);
-        current = reader_.release(socket_.load(), generation_.load(std::memory_order_acquire),
-                                  reading_);
+        current =
+            reader_.release(socket_.load(), generation_.load(std::memory_order_acquire), reading_);
     }
     // Only the loss of the current connection is reported; a replaced one is not.
     const bool report = current && !stopping();
@@ -297,9 +298,7 @@ void FrontLink::beginStop() {
     stopping_.store(true, std::memory_order_release);
     ring_.notify();
     heartbeat_.signal();
-    {
-        std::lock_guard<std::mutex> lock(checkMutex_);
-    }
+    { std::lock_guard<std::mutex> lock(checkMutex_); }
     checkCv_.notify_all();
 }
 

@@ -8,7 +8,7 @@
 namespace TALVOAPI {
 
 struct LinkRules {
-    const char* tag = "";        // names the library in socket failure lines: "td", "md"
+    const char* tag = "";         // names the library in socket failure lines: "td", "md"
     int receiveBuffer = 1048576;  // SO_RCVBUF of a front connection, bytes
     // Written once connected, to prove the connection usable (may be empty: a zero-byte write).
     const char* probe = "";

@@ -12,7 +12,7 @@ namespace TALVOAPI {
 
 namespace {
 
-constexpr int kPoolAttempts = 21;               // 20 waits of 1 ms between them
+constexpr int kPoolAttempts = 21;                // 20 waits of 1 ms between them
 constexpr apr_interval_time_t kPoolWait = 1000;  // µs
 constexpr apr_interval_time_t kFullWait = 5000;  // µs, while the ring is full
 
@@ -67,7 +67,8 @@ data_node* NodeRing::newLineNode() {
 bool NodeRing::push(data_node* node) {
     bool reported = false;
     while (!ring_.push(node)) {
-        if (!reported && observer_ != nullptr) observer_->ringFull(node, RingObserver::Full::kFirstTime);
+        if (!reported && observer_ != nullptr)
+            observer_->ringFull(node, RingObserver::Full::kFirstTime);
         reported = true;
         const bool onConsumer = isConsumerThread();
         if (stopping_.load(std::memory_order_acquire) || onConsumer ||

@@ -90,25 +90,25 @@
 
 // X(Name, code, direction, handler, "what it is"); the md rows name the dispatch task's
 // handler (a free function of mdapi/processing; None for Out).
-#define TALVO_MD_MESSAGES(X)                                                                  \
-    X(QuoteRequestNotice, 120, In, RtnForQuoteRsp, "quote-request notice")                    \
-    X(Heartbeat, 1000, Both, RspHeartbeat, "heartbeat (and the connection probe)")            \
-    X(CheckConnect, 1002, Both, RspCheckConnect, "check-connect")                             \
-    X(TradingDay, 1003, Both, RspTradingDay, "trading day (answer or announcement)")          \
-    X(Disconnected, 1008, Local, RtnDisconnected, "disconnection")                            \
-    X(CustomCheck, 1010, Both, RspCustomCheck, "combined-instrument check")                   \
-    X(Subscribe, 1011, Both, RspSubMarketData, "subscription (tcp mode)")                     \
-    X(Unsubscribe, 1012, Both, RspUnSubMarketData, "unsubscription")                          \
-    X(SubscribeMore, 1013, Both, RspSubMarketData, "subscription (udp mode)")                 \
-    X(UdpPort, 1014, Both, RspUdpPort, "UDP port negotiation")                                \
-    X(MarketData, 1015, In, RtnMarketData, "market data")                                     \
-    X(SubscribeFailed, 1016, In, RspSubMarketDataFailed, "subscription failure")              \
-    X(UnsubscribeFailed, 1017, In, RspUnSubMarketDataFailed, "unsubscription failure")        \
-    X(CustomLegQuote, 1018, In, RtnCustomLegQuote, "combined-market-data leg quote")          \
-    X(ErrorReturn, 1028, In, RtnErrorMsg, "error return (also generated locally)")            \
-    X(Login, 1055, Both, RspUserLogin, "login")                                               \
-    X(Logout, 1056, Both, RspUserLogout, "logout")                                            \
-    X(QuoteSubscribe, 1120, Both, RspSubForQuoteRsp, "quote-request subscription")            \
+#define TALVO_MD_MESSAGES(X)                                                           \
+    X(QuoteRequestNotice, 120, In, RtnForQuoteRsp, "quote-request notice")             \
+    X(Heartbeat, 1000, Both, RspHeartbeat, "heartbeat (and the connection probe)")     \
+    X(CheckConnect, 1002, Both, RspCheckConnect, "check-connect")                      \
+    X(TradingDay, 1003, Both, RspTradingDay, "trading day (answer or announcement)")   \
+    X(Disconnected, 1008, Local, RtnDisconnected, "disconnection")                     \
+    X(CustomCheck, 1010, Both, RspCustomCheck, "combined-instrument check")            \
+    X(Subscribe, 1011, Both, RspSubMarketData, "subscription (tcp mode)")              \
+    X(Unsubscribe, 1012, Both, RspUnSubMarketData, "unsubscription")                   \
+    X(SubscribeMore, 1013, Both, RspSubMarketData, "subscription (udp mode)")          \
+    X(UdpPort, 1014, Both, RspUdpPort, "UDP port negotiation")                         \
+    X(MarketData, 1015, In, RtnMarketData, "market data")                              \
+    X(SubscribeFailed, 1016, In, RspSubMarketDataFailed, "subscription failure")       \
+    X(UnsubscribeFailed, 1017, In, RspUnSubMarketDataFailed, "unsubscription failure") \
+    X(CustomLegQuote, 1018, In, RtnCustomLegQuote, "combined-market-data leg quote")   \
+    X(ErrorReturn, 1028, In, RtnErrorMsg, "error return (also generated locally)")     \
+    X(Login, 1055, Both, RspUserLogin, "login")                                        \
+    X(Logout, 1056, Both, RspUserLogout, "logout")                                     \
+    X(QuoteSubscribe, 1120, Both, RspSubForQuoteRsp, "quote-request subscription")     \
     X(QuoteUnsubscribe, 1130, Both, RspUnSubForQuoteRsp, "quote-request unsubscription")
 
 namespace TALVOAPI {

@@ -6,27 +6,28 @@
 #include <charconv>
 #include <cstring>
 
+#include "public/link/FrontAddress.h"
+
 namespace talvo::sim {
 
+// The libraries' own reading of an entry, held to what a listening address needs: the
+// "tcp://" scheme written out, a host, and a port of digits only within 0..65535.
 std::optional<FrontAddress> parseFrontAddress(std::string_view text) {
     constexpr std::string_view scheme = "tcp://";
     if (text.substr(0, scheme.size()) != scheme) return std::nullopt;
-    std::string_view rest = text.substr(scheme.size());
-    size_t colon = rest.rfind(':');
-    if (colon == std::string_view::npos || colon == 0 || colon + 1 == rest.size()) {
+    TALVOAPI::FrontAddress entry;
+    if (!TALVOAPI::ParseFrontAddress(std::string(text), entry) || !entry.hasHost ||
+        entry.host.empty()) {
         return std::nullopt;
     }
-    std::string_view host = rest.substr(0, colon);
-    std::string_view portText = rest.substr(colon + 1);
-    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') {
-        host = host.substr(1, host.size() - 2);
-    }
+    const std::string& portText = entry.portText;
     unsigned port = 0;
     auto [end, ec] = std::from_chars(portText.data(), portText.data() + portText.size(), port);
-    if (ec != std::errc() || end != portText.data() + portText.size() || port > 65535) {
+    if (portText.empty() || ec != std::errc() || end != portText.data() + portText.size() ||
+        port > 65535) {
         return std::nullopt;
     }
-    return FrontAddress{std::string(host), static_cast<std::uint16_t>(port)};
+    return FrontAddress{entry.host, static_cast<std::uint16_t>(port)};
 }
 
 std::string formatFrontAddress(const std::string& host, std::uint16_t port) {

@@ -58,15 +58,17 @@ TEST_F(MdConnectTest, RefusedChecksReportTheirErrorAndFailInit) {
     }
 }
 
-TEST_F(MdConnectTest, UnansweredCheckFailsInitAfterFiveSeconds) {
+TEST_F(MdConnectTest, UnansweredCheckFailsInitAfterTheCheckWait) {
+    EXPECT_EQ(TALVOAPI::TimingsForTest(api()).checkWait.load(), 5000000);  // 5 s unless shortened
+    TALVOAPI::TimingsForTest(api()).checkWait = 300000;
     talvo::sim::MdFrontConfig config;
     config.checkReply = MdCheckReply::NoAnswer;
     startFront(config);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(init(url()), -1);
     const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(waited, 4900ms);
-    EXPECT_LT(waited, 7s);
+    EXPECT_GE(waited, 290ms);
+    EXPECT_LT(waited, 2s);
     EXPECT_EQ(spi_.total(), 0u);
 }
 

@@ -26,6 +26,7 @@ class MdFailoverTest : public MdFixture, public ::testing::WithParamInterface<Fi
                 break;
             case FirstFront::Silent:
                 config.checkReply = MdCheckReply::NoAnswer;
+                TALVOAPI::TimingsForTest(api()).checkWait = 300000;  // not the real 5 s
                 break;
             case FirstFront::ClosesDuringCheck:
                 break;
@@ -50,7 +51,7 @@ TEST_P(MdFailoverTest, InitReachesTheSecondFront) {
     const std::string list = firstFrontUrl() + ";" + url();
     const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(init(list), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, GetParam() == FirstFront::Silent ? 7s : 2s);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
     ASSERT_TRUE(spi_.waitFor("connected", 1, 2s));
     if (GetParam() == FirstFront::AnotherKind) {
         // The refusal comes first.

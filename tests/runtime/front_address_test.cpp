@@ -35,21 +35,20 @@ TEST_P(FrontAddressEntry, Parses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, FrontAddressEntry,
-    ::testing::Values(
-        EntryCase{"tcp://10.0.0.1:7000", true, "tcp", true, "10.0.0.1", 7000, "7000"},
-        // The two characters after the scheme's ":" are passed over unchecked.
-        EntryCase{"tcp:/10.0.0.1:7000", true, "tcp", true, "0.0.1", 7000, "7000"},
-        EntryCase{"UDPM://239.1.1.1,10.0.0.5:5000", true, "UDPM", true, "239.1.1.1,10.0.0.5",
-                  5000, "5000"},
-        EntryCase{"udpm://239.1.1.1:5000,10.0.0.5", true, "udpm", true, "239.1.1.1", 5000,
-                  "5000,10.0.0.5"},
-        EntryCase{"tcp://[::1]:17001", true, "tcp", true, "::1", 17001, "17001"},
-        EntryCase{"tcp://host", true, "tcp", false, "", 0, ""},  // a scheme only
-        EntryCase{"tcp://h:x", true, "tcp", true, "h", 0, "x"},
-        EntryCase{"tcp:", false, "", false, "", 0, ""},
-        EntryCase{"tcp:/", false, "", false, "", 0, ""},
-        EntryCase{"", false, "", false, "", 0, ""},
-        EntryCase{"no colon", false, "", false, "", 0, ""}));
+    ::testing::Values(EntryCase{"tcp://10.0.0.1:7000", true, "tcp", true, "10.0.0.1", 7000, "7000"},
+                      // The two characters after the scheme's ":" are passed over unchecked.
+                      EntryCase{"tcp:/10.0.0.1:7000", true, "tcp", true, "0.0.0.1", 7000, "7000"},
+                      EntryCase{"UDPM://239.1.1.1,10.0.0.5:5000", true, "UDPM", true,
+                                "239.1.1.1,10.0.0.5", 5000, "5000"},
+                      EntryCase{"udpm://239.1.1.1:5000,10.0.0.5", true, "udpm", true, "239.1.1.1",
+                                5000, "5000,10.0.0.5"},
+                      EntryCase{"tcp://[::1]:17001", true, "tcp", true, "::1", 17001, "17001"},
+                      EntryCase{"tcp://host", true, "tcp", false, "", 0, ""},  // a scheme only
+                      EntryCase{"tcp://h:x", true, "tcp", true, "h", 0, "x"},
+                      EntryCase{"tcp:", false, "", false, "", 0, ""},
+                      EntryCase{"tcp:/", false, "", false, "", 0, ""},
+                      EntryCase{"", false, "", false, "", 0, ""},
+                      EntryCase{"no colon", false, "", false, "", 0, ""}));
 
 TEST(FrontAddressScheme, ComparesWithoutCase) {
     FrontAddress a;

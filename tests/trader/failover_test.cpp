@@ -31,6 +31,7 @@ class FailoverTest : public TraderFixture, public ::testing::WithParamInterface<
             case FirstFront::Silent:
                 first_ = std::make_unique<talvo::sim::TradeFront>();
                 first_->setVersionCheckReply(VersionCheckReply::NoAnswer);
+                TALVOAPI::TimingsForTest(api_).checkWait = 300000;  // not the real 5 s
                 break;
             case FirstFront::ClosesDuringCheck:
                 first_ = std::make_unique<talvo::sim::TradeFront>();
@@ -53,7 +54,7 @@ TEST_P(FailoverTest, InitReachesTheSecondFront) {
     auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(init(list), 0);
     auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(waited, GetParam() == FirstFront::Silent ? 7s : 2s);
+    EXPECT_LT(waited, 2s);
     auto connected = spi_.waitFor("OnFrontConnected", 2s);
     ASSERT_TRUE(connected);
     EXPECT_TRUE(TALVOAPI::SessionForTest(api_)->connected());
