@@ -37,18 +37,20 @@ int main(int argc, char** argv) {
         return 0;
     }
     setSimLogEnabled(options.verbose);
-    std::unique_ptr<MdFront> md;
-    if (options.runMd) {
-        linkFronts(options.trade, options.md);  // quote requests reach the md front's sessions
-        md = std::make_unique<MdFront>(options.md);
-    }
-
+    // Blocked before the first thread starts (the fronts' constructors may start some), so
+    // that only sigwait below takes them.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
+
+    std::unique_ptr<MdFront> md;
+    if (options.runMd) {
+        linkFronts(options.trade, options.md);  // quote requests reach the md front's sessions
+        md = std::make_unique<MdFront>(options.md);
+    }
 
     TradeFront trade(options.trade);
     if (trade.start() != 0) {
