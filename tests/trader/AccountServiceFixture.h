@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -17,6 +18,21 @@
 #include "talvo/TALVOTraderApiEx.h"
 
 namespace talvo::test {
+
+// A transfer of `amount` from account 123 with bank B01, request number 7.
+inline TALVOReqTransferField transferRecord(double amount, const char* passwd = "secret") {
+    TALVOReqTransferField f;
+    std::memset(&f, 0, sizeof f);
+    std::strcpy(f.bankID, "B01");
+    std::strcpy(f.bankAccount, "6222000000000001");
+    std::strcpy(f.bankPassword, "654321");
+    std::strcpy(f.accountID, "123");
+    std::snprintf(f.passwd, sizeof f.passwd, "%s", passwd);
+    std::strcpy(f.currency, "CNY");
+    f.tradeAmount = amount;
+    f.lRequestID = 7;
+    return f;
+}
 
 class AccountServiceFixture : public ::testing::Test {
   protected:

@@ -3,6 +3,7 @@
 // with their error forms and last-record flags, and a password change that takes effect.
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 #include "AccountServiceFixture.h"
@@ -179,6 +180,66 @@ TEST_F(AccountServicesTest, BillConfirmChecksInOrder) {
                       "msg=date"),
               std::string::npos)
         << *e;
+}
+
+// The order-counted account services: once the front's order window is spent, each refusal
+// reaches the request's own callback with session -1 and the account as the caller gave it,
+// and nothing is sent.
+class OrderWindowTest : public AccountServiceFixture {
+  protected:
+    void configure(talvo::sim::TradeFrontConfig& c) override {
+        c.versionAnswer.orderCountLimit = 1;
+        c.versionAnswer.orderWindowUs = 60000000;  // outlasts the test
+    }
+};
+
+TEST_F(OrderWindowTest, RefusalsReachEachRequestsOwnCallback) {
+    ASSERT_NE(login().find("err=null"), std::string::npos);
+    TALVOQryTradingNoticeField notice;
+    std::memset(&notice, 0, sizeof notice);
+    notice.lRequestID = 15;
+    std::strcpy(notice.accountID, "123");
+    auto opening = notice;
+    auto beforeOpening = front_->received().mark();
+    ASSERT_EQ(api_->ReqQryTradingNotice(&opening), 0);  // opens the window and fills it
+    ASSERT_TRUE(front_->received().waitForCode(1058, 1s, beforeOpening));
+    auto bill = billConfirm(1);
+    TALVOQryBillConfirmField billQuery;
+    std::memset(&billQuery, 0, sizeof billQuery);
+    billQuery.lRequestID = 9;
+    std::strcpy(billQuery.accountID, "123");
+    auto toFuture = talvo::test::transferRecord(10);
+    auto toBank = talvo::test::transferRecord(10);
+    toBank.lRequestID = 8;
+    struct Case {
+        const char* callback;
+        std::function<int()> request;
+        const char* expected;
+    } const cases[] = {
+        {"OnRspBillConfirm", [&] { return api_->ReqBillConfirm(&bill); },
+         "flag=1 err=-12 req=3 session=-1 acc=123 local=-1 zph=-1 msg=The frequency"},
+        {"OnRspQryBillConfirm", [&] { return api_->ReqQryBillConfirm(&billQuery); },
+         "err=-12 req=9 session=-1 acc=123 local=-1 zph=-1 msg=The frequency"},
+        {"OnRspQryTradingNotice", [&] { return api_->ReqQryTradingNotice(&notice); },
+         "last=1 err=-12 req=15 session=-1 acc=123 local=-1 zph=-1 msg=The frequency"},
+        {"OnRspFromBankToFutureByFuture",
+         [&] { return api_->ReqFromBankToFutureByFuture(&toFuture); },
+         "serial=0 err=-12 req=7 session=-1 acc=123 local=0 zph=0 msg=The frequency"},
+        {"OnRspFromFutureToBankByFuture",
+         [&] { return api_->ReqFromFutureToBankByFuture(&toBank); },
+         "serial=0 err=-12 req=8 session=-1 acc=123 local=0 zph=0 msg=The frequency"},
+    };
+    auto mark = front_->received().mark();
+    for (const Case& c : cases) {
+        size_t from = spi_.count();
+        EXPECT_EQ(c.request(), -12) << c.callback;
+        auto e = spi_.waitFor(c.callback, 2s, from);
+        ASSERT_TRUE(e) << c.callback;
+        EXPECT_NE(e->find(c.expected), std::string::npos) << *e;
+    }
+    for (int code : {1091, 1093, 1058, 1063}) {
+        EXPECT_FALSE(front_->received().waitForCode(code, 10ms, mark)) << code;
+    }
 }
 
 TEST_F(AccountServicesTest, ErrorAnswerToBillConfirmationReadsFlagOne) {

@@ -230,6 +230,57 @@ TEST_F(OrderQueryTest, OrderErrorAnswerCarriesTheKeysOfTheErrorLine) {
     EXPECT_STREQ(a.rsp.instrumentID, "IF2612");
 }
 
+// An error answer to 1036 or 1034 keeps the request number and the instrument of the error
+// line; 1035 keeps neither. Each raises its callback once, as the last record.
+TEST_F(OrderQueryTest, InstrumentErrorAnswersKeepTheRequestAndInstrument) {
+    login();
+    inject("1036|6|77|000000000123|-206|-1|-00000001|no data|IF2612|err");
+    inject("1034|8|78|000000000123|-31|-1|-00000001|Not login|cu2601|err");
+    inject("1035|9|79|000000000123|-206|-1|-00000001|no data|SP a&b|err");
+    ASSERT_TRUE(waitForMore([&] { return spi_.arbitrageCopy(); }, 0));
+    struct Seen {
+        std::optional<TALVOErrorRtnField> err;
+        bool last;
+        long requestID;
+        std::string instrumentID;
+    };
+    struct Case {
+        const char* code;
+        Seen seen;
+        long requestID;
+        const char* instrumentID;
+        int errorID;
+    } const cases[] = {
+        {"1036",
+         [&] {
+             auto a = spi_.instrumentsCopy().at(0);
+             return Seen{a.err, a.last, a.rsp.lRequestID, a.rsp.instrumentID};
+         }(),
+         6, "IF2612", -206},
+        {"1034",
+         [&] {
+             auto a = spi_.specifiedCopy().at(0);
+             return Seen{a.err, a.last, a.rsp.lRequestID, a.rsp.instrumentID};
+         }(),
+         8, "cu2601", -31},
+        {"1035",
+         [&] {
+             auto a = spi_.arbitrageCopy().at(0);
+             return Seen{a.err, a.last, a.rsp.lRequestID, a.rsp.InstrumentID};
+         }(),
+         0, "", -206},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.seen.err) << c.code;
+        EXPECT_EQ(c.seen.err->nErrorID, c.errorID) << c.code;
+        EXPECT_TRUE(c.seen.last) << c.code;
+        EXPECT_EQ(c.seen.requestID, c.requestID) << c.code;
+        EXPECT_EQ(c.seen.instrumentID, c.instrumentID) << c.code;
+    }
+    EXPECT_EQ(spi_.instrumentsCopy().size(), 1u);
+    EXPECT_EQ(spi_.specifiedCopy().size(), 1u);
+}
+
 TEST_F(OrderQueryTest, DepthLineFillsFiveLevelsAndStatusReturnDefaultsItsReason) {
     login();
     std::string line =

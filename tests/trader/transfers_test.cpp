@@ -1,6 +1,7 @@
 // Bank-futures transfers end to end against the simulated venue: the request line with its
 // encrypted passwords, the local refusals through the direction's callback, the answers
 // 1063/1066/1067 with their error forms, the venue's cash moving, and the two queries.
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -14,20 +15,7 @@ using namespace std::chrono_literals;
 namespace {
 
 using talvo::test::AccountServiceFixture;
-
-TALVOReqTransferField transferRecord(double amount, const char* passwd = "secret") {
-    TALVOReqTransferField f;
-    std::memset(&f, 0, sizeof f);
-    std::strcpy(f.bankID, "B01");
-    std::strcpy(f.bankAccount, "6222000000000001");
-    std::strcpy(f.bankPassword, "654321");
-    std::strcpy(f.accountID, "123");
-    std::snprintf(f.passwd, sizeof f.passwd, "%s", passwd);
-    std::strcpy(f.currency, "CNY");
-    f.tradeAmount = amount;
-    f.lRequestID = 7;
-    return f;
-}
+using talvo::test::transferRecord;
 
 class TransferTest : public AccountServiceFixture {
   protected:
@@ -130,38 +118,70 @@ TEST_F(TransferTest, BarInPasswordIsEncryptedNotRefused) {
     EXPECT_NE(e->find("err=-103"), std::string::npos) << *e;
 }
 
-TEST_F(TransferTest, LineBreakingTextIsRefusedAndNeverEchoed) {
+// The caller's text is checked before anything is sent: "|", CR or LF is refused through the
+// direction's callback and never echoed; a member that fills its width with no NUL returns -2
+// with no callback at all (the account's own refusal has one).
+TEST_F(TransferTest, CallerTextIsCheckedBeforeAnythingIsSent) {
     ASSERT_NE(login().find("err=null"), std::string::npos);
     struct Case {
         const char* member;
-        const char* text;
+        const char* text;  // nullptr: the member's whole width, no NUL
         int result;
-        const char* expected;  // in the error record
+        const char* expected;  // in the error record; nullptr: no callback
     } const cases[] = {
         {"accountID", "12|3", -3, "err=-3 req=7 session=1001 acc= local=0 zph=0 msg=accountID"},
+        {"bankID", nullptr, -2, nullptr},
         {"accountID", "1\r\n3", -3, "err=-3 req=7 session=1001 acc= local=0 zph=0 msg=accountID"},
         {"bankAccount", "62|22", -3, "acc=000000000123 local=0 zph=0 msg=bankAccount"},
+        {"bankAccount", nullptr, -2, nullptr},
         {"bankID", "B\n1", -3, "acc=000000000123 local=0 zph=0 msg=bankID"},
+        {"currency", nullptr, -2, nullptr},
         {"bankPassword", "65|4321", -3, "msg=bankPassword"},
+        {"bankPassword", nullptr, -2, nullptr},
+        {"passwd", nullptr, -2, nullptr},
         {"currency", "C|Y", -3, "msg=currency"},
         {"accountID", "1234567|90123", -2, "err=-2 req=7 session=1001 acc= local=0"},
-        {"accountID", "1234567890123", -2, "err=-2 req=7 session=1001 acc=123456789012 local=0"},
+        {"accountID", nullptr, -2, "err=-2 req=7 session=1001 acc=888888888888 local=0"},
     };
+    auto mark = front_->received().mark();
+    size_t first = spi_.count();
+    size_t callbacks = 0;
     for (const Case& c : cases) {
         auto r = transferRecord(10);
-        char* member = std::strcmp(c.member, "accountID") == 0     ? r.accountID
-                       : std::strcmp(c.member, "bankAccount") == 0 ? r.bankAccount
-                       : std::strcmp(c.member, "bankID") == 0      ? r.bankID
-                       : std::strcmp(c.member, "currency") == 0    ? r.currency
-                                                                   : r.bankPassword;
-        std::memcpy(member, c.text, std::strlen(c.text));
-        if (std::strlen(c.text) < 13) member[std::strlen(c.text)] = '\0';
+        const std::string name = c.member;
+        char* member = name == "accountID"     ? r.accountID
+                       : name == "bankAccount" ? r.bankAccount
+                       : name == "bankID"      ? r.bankID
+                       : name == "currency"    ? r.currency
+                       : name == "passwd"      ? r.passwd
+                                               : r.bankPassword;
+        const size_t width = name == "accountID"     ? sizeof r.accountID
+                             : name == "bankAccount" ? sizeof r.bankAccount
+                             : name == "bankID"      ? sizeof r.bankID
+                             : name == "currency"    ? sizeof r.currency
+                             : name == "passwd"      ? sizeof r.passwd
+                                                     : sizeof r.bankPassword;
+        if (c.text == nullptr) {
+            std::memset(member, '8', width);
+        } else {
+            std::memcpy(member, c.text, std::min(std::strlen(c.text), width));
+            if (std::strlen(c.text) < width) member[std::strlen(c.text)] = '\0';
+        }
         size_t from = spi_.count();
-        EXPECT_EQ(api_->ReqFromFutureToBankByFuture(&r), c.result) << c.text;
+        EXPECT_EQ(api_->ReqFromFutureToBankByFuture(&r), c.result) << c.member;
+        if (c.expected == nullptr) continue;
+        ++callbacks;
         auto e = spi_.waitFor("OnRspFromFutureToBankByFuture", 2s, from);
-        ASSERT_TRUE(e) << c.text;
+        ASSERT_TRUE(e) << c.member;
         EXPECT_NE(e->find(c.expected), std::string::npos) << *e;
     }
+    // Callbacks keep their order, and the last case raised one: all have arrived.
+    auto events = spi_.events();
+    EXPECT_EQ(static_cast<size_t>(
+                  std::count_if(events.begin() + static_cast<long>(first), events.end(),
+                                [](const std::string& e) { return e.rfind("OnRsp", 0) == 0; })),
+              callbacks);
+    EXPECT_FALSE(front_->received().waitForCode(1063, 100ms, mark));
 }
 
 TEST_F(TransferTest, ErrorLinesAndAnswersByDirection) {

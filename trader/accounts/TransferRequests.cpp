@@ -53,6 +53,16 @@ void queueTransferRefusal(CSessionHandle& s, int direction, long requestID, long
     queueTransferError(s, direction, requestID, sessionNumber, account, entry.code, entry.text());
 }
 
+// A member that fills its width with no NUL would travel at full width (or be encrypted at
+// full width): refused like the other requests' overlong text, with nothing sent.
+bool hasUnterminatedText(const TALVOReqTransferField& p) {
+    return TextLength(p.bankID, sizeof p.bankID) >= sizeof p.bankID ||
+           TextLength(p.bankAccount, sizeof p.bankAccount) >= sizeof p.bankAccount ||
+           TextLength(p.bankPassword, sizeof p.bankPassword) >= sizeof p.bankPassword ||
+           TextLength(p.passwd, sizeof p.passwd) >= sizeof p.passwd ||
+           TextLength(p.currency, sizeof p.currency) >= sizeof p.currency;
+}
+
 int requestTransfer(CSessionHandle& s, TALVOReqTransferField* p, int direction, double limit) {
     if (p == nullptr) return -1;
     if (!s.rateRule->RateCtrlOrd()) {
@@ -65,6 +75,7 @@ int requestTransfer(CSessionHandle& s, TALVOReqTransferField* p, int direction, 
         return LONG_ACCNTID.code;
     }
     AccountDisposs2(s, p->accountID, 13, p->lRequestID, kTransferCode);  // pads; cannot refuse
+    if (hasUnterminatedText(*p)) return -2;
     struct Checked {
         const char* name;
         const char* text;
