@@ -4,14 +4,15 @@
 # API record (cmake/gen_records.py writes it from include/talvo/TALVOApiStruct.h). Linking
 # it also makes the target wait for talvo_record_check, which compiles the proof that the
 # table covers every record exactly: a record the generator misreads fails the build.
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
+# A plain find_program: a FindPython3 result here would change how pybind11 finds Python.
+find_program(TALVO_PYTHON3 python3 REQUIRED)
 
 set(TALVO_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 set(talvo_record_members ${TALVO_GENERATED_DIR}/talvo_gen/RecordMembers.h)
 set(talvo_record_check ${TALVO_GENERATED_DIR}/talvo_gen/RecordMembersCheck.cpp)
 add_custom_command(
   OUTPUT ${talvo_record_members} ${talvo_record_check}
-  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/gen_records.py
+  COMMAND ${TALVO_PYTHON3} ${CMAKE_SOURCE_DIR}/cmake/gen_records.py
           ${CMAKE_SOURCE_DIR}/include/talvo/TALVOApiStruct.h ${TALVO_GENERATED_DIR}
   DEPENDS ${CMAKE_SOURCE_DIR}/cmake/gen_records.py
           ${CMAKE_SOURCE_DIR}/include/talvo/TALVOApiStruct.h
