@@ -5,11 +5,13 @@
 #include <pybind11/pybind11.h>
 
 #include "python/src/InstanceGate.h"
-#include "python/src/RecordBindings.h"
+#include "python/src/RecordTypes.h"
 #include "talvo/TALVOMdApi.h"
 #include "talvo/TALVOTraderApi.h"
 
 namespace talvo_py {
+
+namespace py = pybind11;
 
 void BindTrader(py::module_& m);
 void BindMd(py::module_& m);
@@ -46,7 +48,7 @@ int* MdLanguage() {
 PYBIND11_MODULE(_talvo, m) {
     using namespace talvo_py;
     m.doc() = "Python binding of the talvo trader and market-data libraries";
-    BindRecords(m);
+    if (!AddRecordTypes(m.ptr())) throw py::error_already_set();
     BindTrader(m);
     BindMd(m);
     m.def(
