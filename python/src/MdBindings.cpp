@@ -186,6 +186,8 @@ PyObject* MdOverride(const void* bridge, const char* name) {
     return nullptr;
 }
 
+namespace {
+
 void BindMd(py::module_& m) {
     py::class_<PyTALVOMdSpi> spi(m, "MdSpi",
                                  "Subclass and override the callbacks you want; they run on "
@@ -226,6 +228,21 @@ void BindMd(py::module_& m) {
             def.name, [&def](MdHandle& h, py::handle req) { return h.Request(def, req); },
             py::arg("req"));
     }
+}
+
+}  // namespace
+
+bool AddMdClasses(PyObject* module) noexcept {
+    try {
+        py::module_ m = py::reinterpret_borrow<py::module_>(module);
+        BindMd(m);
+        return true;
+    } catch (py::error_already_set& e) {
+        e.restore();
+    } catch (const std::exception& e) {
+        PyErr_SetString(PyExc_ImportError, e.what());
+    }
+    return false;
 }
 
 }  // namespace talvo_py

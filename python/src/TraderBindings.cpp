@@ -167,6 +167,8 @@ PyObject* TraderOverride(const void* bridge, const char* name) {
     return nullptr;
 }
 
+namespace {
+
 void BindTrader(py::module_& m) {
     py::class_<PyTALVOTraderSpi> spi(m, "TraderSpi",
                                      "Subclass and override the callbacks you want; each "
@@ -223,6 +225,21 @@ void BindTrader(py::module_& m) {
         .value("RESUME_FROM_LAST", TALVOZEPHRAAPI::RESUME_FROM_LAST)
         .value("RESUME_NEW_ONLY", TALVOZEPHRAAPI::RESUME_NEW_ONLY)
         .export_values();
+}
+
+}  // namespace
+
+bool AddTraderClasses(PyObject* module) noexcept {
+    try {
+        py::module_ m = py::reinterpret_borrow<py::module_>(module);
+        BindTrader(m);
+        return true;
+    } catch (py::error_already_set& e) {
+        e.restore();
+    } catch (const std::exception& e) {
+        PyErr_SetString(PyExc_ImportError, e.what());
+    }
+    return false;
 }
 
 }  // namespace talvo_py
