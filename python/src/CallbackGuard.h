@@ -5,14 +5,13 @@
 // callback, dropped when the thread ends), so a callback does not build one per call.
 #pragma once
 
-#include <pybind11/pybind11.h>
+#include <Python.h>
 
-#include <exception>
-#include <type_traits>
+#include <initializer_list>
+
+#include "python/src/RecordIds.h"
 
 namespace talvo_py {
-
-namespace py = pybind11;
 
 // True while Python can run code for a library thread (not before start-up, not once the
 // interpreter has begun to shut down).
@@ -45,34 +44,30 @@ class CallbackScope {
     const void* previous_;
 };
 
-// Reports the Python error in flight (or `what`) as unraisable, naming the callback.
-void ReportCallbackError(const char* callback, const char* what);
+// One argument of a callback as the library passed it: a record pointer (maybe null), an
+// int or a bool.
+struct CallbackArg {
+    enum class Kind { Record, Int, Bool };
+    template <class R>
+    CallbackArg(const R* record)  // NOLINT: converts every record pointer
+        : kind(Kind::Record), record(RecordIdOf<R>::value), data(record) {}
+    CallbackArg(int v) : kind(Kind::Int), value(v) {}    // NOLINT
+    CallbackArg(bool v) : kind(Kind::Bool), value(v) {}  // NOLINT
 
-template <class T>
-py::object ToPython(T* record) {
-    if (record == nullptr) return py::none();
-    return py::cast(*record, py::return_value_policy::copy);
-}
-inline py::object ToPython(bool value) { return py::bool_(value); }
-inline py::object ToPython(int value) { return py::int_(value); }
+    Kind kind;
+    RecordId record{};
+    const void* data = nullptr;
+    long value = 0;
+};
 
-// Raises the Python override `name` of the bridge `self` with the callback's arguments.
-template <class Bridge, class... Args>
-void RaiseCallback(const Bridge* self, const char* name, Args... args) noexcept {
-    if (!PythonAvailable()) return;
-    LibraryThreadGil gil;
-    CallbackScope scope(self);
-    try {
-        py::function override = py::get_override(self, name);
-        if (override) override(ToPython(args)...);
-    } catch (py::error_already_set& e) {
-        e.restore();
-        ReportCallbackError(name, nullptr);
-    } catch (const std::exception& e) {
-        ReportCallbackError(name, e.what());
-    } catch (...) {
-        ReportCallbackError(name, "unknown C++ exception");
-    }
-}
+// The Python override `name` of the callback object `bridge` (a new reference), or null
+// when there is none; null with a Python error set when looking it up raised.
+using OverrideLookup = PyObject* (*)(const void* bridge, const char* name);
+
+// Raises the Python override `name` of `bridge` with the callback's arguments.
+// TALVO_PY_ARGUMENTS (a, b) expands to a, b: a generated callback's argument list.
+#define TALVO_PY_ARGUMENTS(...) __VA_ARGS__
+void RaiseCallback(const void* bridge, OverrideLookup lookup, const char* name,
+                   std::initializer_list<CallbackArg> args) noexcept;
 
 }  // namespace talvo_py

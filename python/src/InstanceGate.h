@@ -4,15 +4,11 @@
 // without the GIL, the list with it.
 #pragma once
 
-#include <pybind11/pybind11.h>
-
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
 
 namespace talvo_py {
-
-namespace py = pybind11;
 
 class InstanceGate {
   public:

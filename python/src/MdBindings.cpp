@@ -3,8 +3,8 @@
 // ValueError before anything is sent); callbacks arrive on the library's dispatch, UDP and
 // combined-market-data threads. Any Python thread may call in.
 #include <pybind11/pybind11.h>
-#include <pybind11/stl.h>
 
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,21 +12,35 @@
 #include "python/src/InstanceGate.h"
 #include "python/src/MdSpiBridge.h"
 #include "python/src/RecordCodec.h"
+#include "python/src/RecordDescriptors.h"
+#include "python/src/RecordTypes.h"
+#include "python/src/RequestDef.h"
 #include "talvo/TALVOMdApiEx.h"
 
 namespace talvo_py {
+
+namespace py = pybind11;
 
 namespace {
 
 using TALVOZEPHRAMDAPI::TALVOMdApi;
 using TALVOZEPHRAMDAPI::TALVOMdAPIEx;
+using MdRequest = RequestDef<TALVOMdAPIEx>;
+
+#define TALVO_PY_MD_REQUEST(Name, Rec) TALVO_PY_REQUEST_DEF(TALVOMdAPIEx, Name, Rec)
+const MdRequest kRequests[] = {TALVO_MD_REQUESTS(TALVO_PY_MD_REQUEST)};
+#undef TALVO_PY_MD_REQUEST
+
+#define TALVO_PY_NAME(name, parameters, arguments) #name,
+const char* const kCallbacks[] = {TALVO_MD_CALLBACKS(TALVO_PY_NAME)};
+#undef TALVO_PY_NAME
 
 // An instrument entry as the front gets it: at most as long as a record's instrument ID.
 constexpr size_t kEntryWidth = sizeof(TALVOSpecificInstrumentField::instrumentID);
 
 std::string EncodeEntry(py::handle entry, const char* what) {
     char text[kEntryWidth + 8];
-    StoreText(entry, text, sizeof text, what);
+    if (!StoreText(entry.ptr(), text, sizeof text, what)) throw py::error_already_set();
     std::string out(text);
     if (out.size() >= kEntryWidth) {
         throw py::value_error(std::string(what) + " holds at most " +
@@ -92,8 +106,8 @@ class MdHandle : public Releasable {
     }
 
     // A subscription operation over a list of instrument IDs or exchange names.
-    template <int (TALVOMdAPIEx::*F)(char**, int, int)>
-    int Subscription(const py::sequence& entries, int requestID) {
+    int Subscription(int (TALVOMdAPIEx::*operation)(char**, int, int), const py::sequence& entries,
+                     int requestID) {
         if (py::isinstance<py::str>(entries)) {
             throw py::type_error("give a list of instrument IDs, not one str");
         }
@@ -103,26 +117,32 @@ class MdHandle : public Releasable {
         for (std::string& text : texts) pointers.push_back(&text[0]);
         int result = -1;
         Run([&] {
-            result = (api_->*F)(pointers.data(), static_cast<int>(pointers.size()), requestID);
+            result =
+                (api_->*operation)(pointers.data(), static_cast<int>(pointers.size()), requestID);
         });
         return result;
     }
 
-    template <int (TALVOMdAPIEx::*F)(char*, int)>
-    int Combined(py::handle combined, int requestID) {
+    int Combined(int (TALVOMdAPIEx::*operation)(char*, int), py::handle combined, int requestID) {
         char text[sizeof(TALVOCustomMarketDataField::instrumentID)];
-        StoreText(combined, text, sizeof text, "combined instrument");
+        if (!StoreText(combined.ptr(), text, sizeof text, "combined instrument")) {
+            throw py::error_already_set();
+        }
         int result = -1;
-        Run([&] { result = (api_->*F)(text, requestID); });
+        Run([&] { result = (api_->*operation)(text, requestID); });
         return result;
     }
 
-    template <class R, int (TALVOMdAPIEx::*F)(R*)>
-    int Request(R& req) {
-        R copy = req;
+    // The library works on a copy, so another Python thread never sees a record it writes.
+    int Request(const MdRequest& def, py::handle object) {
+        void* record = RecordData(object.ptr(), def.record, def.name);
+        if (record == nullptr) throw py::error_already_set();
+        const size_t size = Record(def.record).size;
+        alignas(16) unsigned char copy[LargestRecord()];
+        std::memcpy(copy, record, size);
         int result = -1;
-        Run([&] { result = (api_->*F)(&copy); });
-        req = copy;
+        Run([&] { result = def.call(api_, copy); });
+        std::memcpy(record, copy, size);
         return result;
     }
 
@@ -133,18 +153,50 @@ class MdHandle : public Releasable {
     const void* spiPtr_ = nullptr;
 };
 
+struct SubscriptionDef {
+    const char* name;
+    int (TALVOMdAPIEx::*operation)(char**, int, int);
+};
+const SubscriptionDef kSubscriptions[] = {
+    {"SubscribeMarketData", &TALVOMdAPIEx::SubscribeMarketData},
+    {"UnSubscribeMarketData", &TALVOMdAPIEx::UnSubscribeMarketData},
+    {"SubscribeForQuoteRsp", &TALVOMdAPIEx::SubscribeForQuoteRsp},
+    {"UnSubscribeForQuoteRsp", &TALVOMdAPIEx::UnSubscribeForQuoteRsp},
+};
+
+struct CombinedDef {
+    const char* name;
+    int (TALVOMdAPIEx::*operation)(char*, int);
+};
+const CombinedDef kCombined[] = {
+    {"SubscribeCustomMktData", &TALVOMdAPIEx::SubscribeCustomMktData},
+    {"UnSubscribeCustomMktData", &TALVOMdAPIEx::UnSubscribeCustomMktData},
+};
+
 }  // namespace
+
+PyObject* MdOverride(const void* bridge, const char* name) {
+    try {
+        return py::get_override(static_cast<const PyTALVOMdSpi*>(bridge), name).release().ptr();
+    } catch (py::error_already_set& e) {
+        e.restore();
+    } catch (const std::exception& e) {
+        PyErr_SetString(PyExc_RuntimeError, e.what());
+    }
+    return nullptr;
+}
+
+namespace {
 
 void BindMd(py::module_& m) {
     py::class_<PyTALVOMdSpi> spi(m, "MdSpi",
                                  "Subclass and override the callbacks you want; they run on "
                                  "the library's threads, one at a time under the GIL.");
     spi.def(py::init<>());
-#define TALVO_PY_NOOP(name) \
-    spi.def(                \
-        #name, [](PyTALVOMdSpi&, py::args) {}, "Does nothing unless overridden.");
-    TALVO_PY_MD_CALLBACKS(TALVO_PY_NOOP)
-#undef TALVO_PY_NOOP
+    for (const char* name : kCallbacks) {
+        spi.def(
+            name, [](PyTALVOMdSpi&, py::args) {}, "Does nothing unless overridden.");
+    }
 
     py::class_<MdHandle, std::shared_ptr<MdHandle>> api(
         m, "MdApi", "One market-data instance; end it with Release().");
@@ -155,26 +207,42 @@ void BindMd(py::module_& m) {
     }));
     api.def("Init", &MdHandle::Init, py::arg("front_address"), py::arg("spi"));
     api.def("Release", &MdHandle::Release);
-    api.def("SubscribeMarketData", &MdHandle::Subscription<&TALVOMdAPIEx::SubscribeMarketData>,
+    for (const SubscriptionDef& def : kSubscriptions) {
+        api.def(
+            def.name,
+            [&def](MdHandle& h, const py::sequence& entries, int requestID) {
+                return h.Subscription(def.operation, entries, requestID);
+            },
             py::arg("instrument_ids"), py::arg("request_id") = 0);
-    api.def("UnSubscribeMarketData", &MdHandle::Subscription<&TALVOMdAPIEx::UnSubscribeMarketData>,
-            py::arg("instrument_ids"), py::arg("request_id") = 0);
-    api.def("SubscribeForQuoteRsp", &MdHandle::Subscription<&TALVOMdAPIEx::SubscribeForQuoteRsp>,
-            py::arg("instrument_ids"), py::arg("request_id") = 0);
-    api.def("UnSubscribeForQuoteRsp",
-            &MdHandle::Subscription<&TALVOMdAPIEx::UnSubscribeForQuoteRsp>,
-            py::arg("instrument_ids"), py::arg("request_id") = 0);
-    api.def("SubscribeCustomMktData", &MdHandle::Combined<&TALVOMdAPIEx::SubscribeCustomMktData>,
+    }
+    for (const CombinedDef& def : kCombined) {
+        api.def(
+            def.name,
+            [&def](MdHandle& h, py::handle combined, int requestID) {
+                return h.Combined(def.operation, combined, requestID);
+            },
             py::arg("combined"), py::arg("request_id") = 0);
-    api.def("UnSubscribeCustomMktData",
-            &MdHandle::Combined<&TALVOMdAPIEx::UnSubscribeCustomMktData>, py::arg("combined"),
-            py::arg("request_id") = 0);
-    api.def("ReqUserLogin", &MdHandle::Request<TALVOUserLoginField, &TALVOMdAPIEx::ReqUserLogin>,
+    }
+    for (const MdRequest& def : kRequests) {
+        api.def(
+            def.name, [&def](MdHandle& h, py::handle req) { return h.Request(def, req); },
             py::arg("req"));
-    api.def("ReqUserLogout", &MdHandle::Request<TALVOUserLogoutField, &TALVOMdAPIEx::ReqUserLogout>,
-            py::arg("req"));
-    api.def("ReqTradingDay", &MdHandle::Request<TALVOTradingDayField, &TALVOMdAPIEx::ReqTradingDay>,
-            py::arg("req"));
+    }
+}
+
+}  // namespace
+
+bool AddMdClasses(PyObject* module) noexcept {
+    try {
+        py::module_ m = py::reinterpret_borrow<py::module_>(module);
+        BindMd(m);
+        return true;
+    } catch (py::error_already_set& e) {
+        e.restore();
+    } catch (const std::exception& e) {
+        PyErr_SetString(PyExc_ImportError, e.what());
+    }
+    return false;
 }
 
 }  // namespace talvo_py

@@ -1,18 +1,22 @@
 // The _talvo extension module: the record classes, the trader and market-data classes, the
 // message language of both libraries and the exit hook that releases what is still alive.
-// Imported by the talvo package; runs at import with the GIL held.
+// Written against the Python C API (the classes that need pybind11 add themselves), so the
+// module's entry costs no pybind11 instantiations. Runs at import with the GIL held.
+#include <Python.h>
 #include <dlfcn.h>
-#include <pybind11/pybind11.h>
+
+#include <exception>
 
 #include "python/src/InstanceGate.h"
-#include "python/src/RecordBindings.h"
+#include "python/src/RecordTypes.h"
 #include "talvo/TALVOMdApi.h"
 #include "talvo/TALVOTraderApi.h"
 
 namespace talvo_py {
 
-void BindTrader(py::module_& m);
-void BindMd(py::module_& m);
+// TraderApi, TraderSpi and ResumeType; MdApi and MdSpi. False with a Python error set.
+bool AddTraderClasses(PyObject* module) noexcept;
+bool AddMdClasses(PyObject* module) noexcept;
 
 namespace {
 
@@ -39,29 +43,67 @@ int* MdLanguage() {
     return language;
 }
 
+PyObject* SetLanguage(PyObject*, PyObject* args, PyObject* kwargs) {
+    static const char* const kNames[] = {"language", nullptr};
+    int language = 0;
+    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "i:set_language", const_cast<char**>(kNames),
+                                     &language)) {
+        return nullptr;
+    }
+    for (int* l : {TraderLanguage(), MdLanguage()}) {
+        if (l != nullptr) __atomic_store_n(l, language, __ATOMIC_RELAXED);
+    }
+    Py_RETURN_NONE;
+}
+
+PyObject* GetLanguage(PyObject*, PyObject*) {
+    int* l = TraderLanguage();
+    return PyLong_FromLong(l ? __atomic_load_n(l, __ATOMIC_RELAXED) : 1);
+}
+
+PyObject* ReleaseAll(PyObject*, PyObject*) {
+    try {
+        ReleaseAllLive();
+    } catch (const std::exception& e) {
+        PyErr_SetString(PyExc_RuntimeError, e.what());
+        return nullptr;
+    }
+    Py_RETURN_NONE;
+}
+
+PyMethodDef g_functions[] = {
+    {"set_language", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(SetLanguage)),
+     METH_VARARGS | METH_KEYWORDS,
+     "set_language(language)\n\nMessage language of both libraries: 0 Chinese (GBK, arriving "
+     "as str), else English. Set it before Init."},
+    {"get_language", GetLanguage, METH_NOARGS, "The message language (see set_language)."},
+    {"_release_all", ReleaseAll, METH_NOARGS, "Releases every instance still alive (at exit)."},
+    {nullptr, nullptr, 0, nullptr},
+};
+
+PyModuleDef g_module = {
+    PyModuleDef_HEAD_INIT,
+    "_talvo",
+    "Python binding of the talvo trader and market-data libraries",
+    -1,
+    g_functions,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+};
+
 }  // namespace
 
 }  // namespace talvo_py
 
-PYBIND11_MODULE(_talvo, m) {
+PyMODINIT_FUNC PyInit__talvo() {
     using namespace talvo_py;
-    m.doc() = "Python binding of the talvo trader and market-data libraries";
-    BindRecords(m);
-    BindTrader(m);
-    BindMd(m);
-    m.def(
-        "set_language",
-        [](int language) {
-            for (int* l : {TraderLanguage(), MdLanguage()}) {
-                if (l != nullptr) __atomic_store_n(l, language, __ATOMIC_RELAXED);
-            }
-        },
-        py::arg("language"),
-        "Message language of both libraries: 0 Chinese (GBK, arriving as str), else English. "
-        "Set it before Init.");
-    m.def("get_language", [] {
-        int* l = TraderLanguage();
-        return l ? __atomic_load_n(l, __ATOMIC_RELAXED) : 1;
-    });
-    m.def("_release_all", &ReleaseAllLive, "Releases every instance still alive (at exit).");
+    PyObject* module = PyModule_Create(&g_module);
+    if (module == nullptr) return nullptr;
+    if (!AddRecordTypes(module) || !AddTraderClasses(module) || !AddMdClasses(module)) {
+        Py_DECREF(module);
+        return nullptr;
+    }
+    return module;
 }

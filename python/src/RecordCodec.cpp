@@ -11,79 +11,96 @@ namespace talvo_py {
 
 namespace {
 
-[[noreturn]] void ThrowValue(const std::string& text) { throw py::value_error(text); }
+bool Refuse(PyObject* type, const std::string& text) {
+    PyErr_SetString(type, text.c_str());
+    return false;
+}
 
-// The GBK bytes of a str or the bytes of a bytes object.
-std::string BytesOf(py::handle value, const char* name) {
-    if (PyBytes_Check(value.ptr())) {
-        return std::string(PyBytes_AS_STRING(value.ptr()),
-                           static_cast<size_t>(PyBytes_GET_SIZE(value.ptr())));
+// The GBK bytes of a str or the bytes of a bytes object, as a new bytes object.
+PyObject* BytesOf(PyObject* value, const char* name) {
+    if (PyBytes_Check(value)) {
+        Py_INCREF(value);
+        return value;
     }
-    if (!PyUnicode_Check(value.ptr())) {
-        throw py::type_error(std::string(name) + " takes a str");
+    if (!PyUnicode_Check(value)) {
+        Refuse(PyExc_TypeError, std::string(name) + " takes a str");
+        return nullptr;
     }
-    PyObject* encoded = PyUnicode_AsEncodedString(value.ptr(), "gbk", "strict");
+    PyObject* encoded = PyUnicode_AsEncodedString(value, "gbk", "strict");
     if (encoded == nullptr) {
         PyErr_Clear();
-        ThrowValue(std::string(name) + ": the text has characters GBK cannot hold");
+        Refuse(PyExc_ValueError, std::string(name) + ": the text has characters GBK cannot hold");
     }
-    py::bytes owned = py::reinterpret_steal<py::bytes>(encoded);
-    return std::string(PyBytes_AS_STRING(encoded), static_cast<size_t>(PyBytes_GET_SIZE(encoded)));
+    return encoded;
 }
 
 }  // namespace
 
-py::str TextToStr(const char* text, size_t width) {
+PyObject* TextToStr(const char* text, size_t width) {
     const void* nul = std::memchr(text, '\0', width);
     const size_t length = nul ? static_cast<size_t>(static_cast<const char*>(nul) - text) : width;
-    PyObject* s = PyUnicode_Decode(text, static_cast<Py_ssize_t>(length), "gbk", "replace");
-    if (s == nullptr) throw py::error_already_set();
-    return py::reinterpret_steal<py::str>(s);
+    return PyUnicode_Decode(text, static_cast<Py_ssize_t>(length), "gbk", "replace");
 }
 
-void StoreText(py::handle value, char* text, size_t width, const char* name) {
-    const std::string bytes = BytesOf(value, name);
-    if (bytes.size() >= width) {
-        ThrowValue(std::string(name) + " holds at most " + std::to_string(width - 1) +
-                   " bytes, the text has " + std::to_string(bytes.size()));
+bool StoreText(PyObject* value, char* text, size_t width, const char* name) {
+    PyObject* bytes = BytesOf(value, name);
+    if (bytes == nullptr) return false;
+    const char* data = PyBytes_AS_STRING(bytes);
+    const size_t size = static_cast<size_t>(PyBytes_GET_SIZE(bytes));
+    bool ok = false;
+    if (size >= width) {
+        Refuse(PyExc_ValueError, std::string(name) + " holds at most " + std::to_string(width - 1) +
+                                     " bytes, the text has " + std::to_string(size));
+    } else if (std::memchr(data, '\0', size) != nullptr) {
+        Refuse(PyExc_ValueError, std::string(name) + ": the text has a NUL character");
+    } else {
+        std::memset(text, 0, width);
+        std::memcpy(text, data, size);
+        ok = true;
     }
-    if (bytes.find('\0') != std::string::npos) {
-        ThrowValue(std::string(name) + ": the text has a NUL character");
-    }
-    std::memset(text, 0, width);
-    std::memcpy(text, bytes.data(), bytes.size());
+    Py_DECREF(bytes);
+    return ok;
 }
 
-py::str CharToStr(char c) {
-    if (c == '\0') return py::str("");
+PyObject* CharToStr(char c) {
+    if (c == '\0') return PyUnicode_FromStringAndSize("", 0);
     return TextToStr(&c, 1);
 }
 
-char StrToChar(py::handle value, const char* name) {
-    const std::string bytes = BytesOf(value, name);
-    if (bytes.size() > 1) ThrowValue(std::string(name) + " holds one single-byte character");
-    return bytes.empty() ? '\0' : bytes[0];
+bool StrToChar(PyObject* value, const char* name, char* out) {
+    PyObject* bytes = BytesOf(value, name);
+    if (bytes == nullptr) return false;
+    const Py_ssize_t size = PyBytes_GET_SIZE(bytes);
+    const char first = size > 0 ? PyBytes_AS_STRING(bytes)[0] : '\0';
+    Py_DECREF(bytes);
+    if (size > 1) {
+        return Refuse(PyExc_ValueError, std::string(name) + " holds one single-byte character");
+    }
+    *out = first;
+    return true;
 }
 
-long long IntFrom(py::handle value, long long lo, long long hi, const char* name) {
-    if (!PyLong_Check(value.ptr())) throw py::type_error(std::string(name) + " takes an int");
+bool IntFrom(PyObject* value, long long lo, long long hi, const char* name, long long* out) {
+    if (!PyLong_Check(value)) return Refuse(PyExc_TypeError, std::string(name) + " takes an int");
     int overflow = 0;
-    const long long v = PyLong_AsLongLongAndOverflow(value.ptr(), &overflow);
-    if (v == -1 && PyErr_Occurred()) throw py::error_already_set();
+    const long long v = PyLong_AsLongLongAndOverflow(value, &overflow);
+    if (v == -1 && PyErr_Occurred()) return false;
     if (overflow != 0 || v < lo || v > hi) {
-        ThrowValue(std::string(name) + " takes a value from " + std::to_string(lo) + " to " +
-                   std::to_string(hi));
+        return Refuse(PyExc_ValueError, std::string(name) + " takes a value from " +
+                                            std::to_string(lo) + " to " + std::to_string(hi));
     }
-    return v;
+    *out = v;
+    return true;
 }
 
-double DoubleFrom(py::handle value, const char* name) {
-    if (!PyFloat_Check(value.ptr()) && !PyLong_Check(value.ptr())) {
-        throw py::type_error(std::string(name) + " takes a float");
+bool DoubleFrom(PyObject* value, const char* name, double* out) {
+    if (!PyFloat_Check(value) && !PyLong_Check(value)) {
+        return Refuse(PyExc_TypeError, std::string(name) + " takes a float");
     }
-    const double v = PyFloat_AsDouble(value.ptr());
-    if (v == -1.0 && PyErr_Occurred()) throw py::error_already_set();
-    return v;
+    const double v = PyFloat_AsDouble(value);
+    if (v == -1.0 && PyErr_Occurred()) return false;
+    *out = v;
+    return true;
 }
 
 }  // namespace talvo_py

@@ -3,36 +3,53 @@
 // some members in place); Init, Join and Release run without the GIL too, so the callback
 // thread can take it meanwhile. Any Python thread may call in.
 #include <pybind11/pybind11.h>
-#include <pybind11/stl.h>
 
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 
 #include "python/src/InstanceGate.h"
+#include "python/src/RecordDescriptors.h"
+#include "python/src/RecordTypes.h"
+#include "python/src/RequestDef.h"
 #include "python/src/TraderSpiBridge.h"
 #include "talvo/TALVOTraderApiEx.h"
 
 namespace talvo_py {
 
+namespace py = pybind11;
+
 namespace {
 
 using TALVOZEPHRAAPI::TALVOTraderApi;
+using TraderRequest = RequestDef<CTALVOTraderApiEx>;
 
-template <class F>
-struct RequestRecord;
-template <class R>
-struct RequestRecord<int (CTALVOTraderApiEx::*)(R*)> {
-    using Type = R;
-};
+#define TALVO_PY_TRADER_REQUEST(Name, Rec) TALVO_PY_REQUEST_DEF(CTALVOTraderApiEx, Name, Rec)
+const TraderRequest kRequests[] = {TALVO_TRADER_REQUESTS(TALVO_PY_TRADER_REQUEST)};
+#undef TALVO_PY_TRADER_REQUEST
+
+#define TALVO_PY_NAME(name, parameters, arguments) #name,
+const char* const kCallbacks[] = {TALVO_TRADER_CALLBACKS(TALVO_PY_NAME)};
+#undef TALVO_PY_NAME
+
+// None or a str, as the C string the library takes (null for None).
+const char* OptionalText(const py::object& value, std::string& storage, const char* what) {
+    if (value.is_none()) return nullptr;
+    if (!py::isinstance<py::str>(value) && !py::isinstance<py::bytes>(value)) {
+        throw py::type_error(std::string(what) + " takes a str");
+    }
+    storage = value.cast<std::string>();
+    return storage.c_str();
+}
 
 class TraderHandle : public Releasable {
   public:
-    explicit TraderHandle(const std::optional<std::string>& flowPath) {
+    explicit TraderHandle(const py::object& flowPath) {
+        std::string storage;
         TALVOTraderApi* api =
-            TALVOTraderApi::CreateTALVOTraderApi(flowPath ? flowPath->c_str() : nullptr);
+            TALVOTraderApi::CreateTALVOTraderApi(OptionalText(flowPath, storage, "flow_path"));
         api_ = dynamic_cast<CTALVOTraderApiEx*>(api);
         if (api_ == nullptr) {
             api->Release();
@@ -63,12 +80,7 @@ class TraderHandle : public Releasable {
         spiPtr_ = bridge;
         std::string address = front;
         int result = -1;
-        bool ran;
-        {
-            py::gil_scoped_release nogil;
-            ran = gate_.Run([&] { result = api_->Init(&address[0], bridge); });
-        }
-        if (!ran) ThrowReleased();
+        Run([&] { result = api_->Init(&address[0], bridge); });
         return result;
     }
 
@@ -104,12 +116,16 @@ class TraderHandle : public Releasable {
         if (!ran) ThrowReleased();
     }
 
-    template <auto F>
-    int Request(typename RequestRecord<decltype(F)>::Type& req) {
-        auto copy = req;
+    // The library works on a copy, so another Python thread never sees a record it writes.
+    int Request(const TraderRequest& def, py::handle object) {
+        void* record = RecordData(object.ptr(), def.record, def.name);
+        if (record == nullptr) throw py::error_already_set();
+        const size_t size = Record(def.record).size;
+        alignas(16) unsigned char copy[LargestRecord()];
+        std::memcpy(copy, record, size);
         int result = -1;
-        Run([&] { result = (api_->*F)(&copy); });
-        req = copy;
+        Run([&] { result = def.call(api_, copy); });
+        std::memcpy(record, copy, size);
         return result;
     }
 
@@ -140,20 +156,32 @@ py::tuple Version() {
 
 }  // namespace
 
+PyObject* TraderOverride(const void* bridge, const char* name) {
+    try {
+        return py::get_override(static_cast<const PyTALVOTraderSpi*>(bridge), name).release().ptr();
+    } catch (py::error_already_set& e) {
+        e.restore();
+    } catch (const std::exception& e) {
+        PyErr_SetString(PyExc_RuntimeError, e.what());
+    }
+    return nullptr;
+}
+
+namespace {
+
 void BindTrader(py::module_& m) {
     py::class_<PyTALVOTraderSpi> spi(m, "TraderSpi",
                                      "Subclass and override the callbacks you want; each "
                                      "runs on the instance's callback thread.");
     spi.def(py::init<>());
-#define TALVO_PY_NOOP(name) \
-    spi.def(                \
-        #name, [](PyTALVOTraderSpi&, py::args) {}, "Does nothing unless overridden.");
-    TALVO_PY_TRADER_CALLBACKS(TALVO_PY_NOOP)
-#undef TALVO_PY_NOOP
+    for (const char* name : kCallbacks) {
+        spi.def(
+            name, [](PyTALVOTraderSpi&, py::args) {}, "Does nothing unless overridden.");
+    }
 
     py::class_<TraderHandle, std::shared_ptr<TraderHandle>> api(
         m, "TraderApi", "One trader instance; end it with Release().");
-    api.def(py::init([](std::optional<std::string> flowPath) {
+    api.def(py::init([](py::object flowPath) {
                 auto handle = std::make_shared<TraderHandle>(flowPath);
                 RegisterLive(handle);
                 return handle;
@@ -172,9 +200,11 @@ void BindTrader(py::module_& m) {
         py::arg("resume_type"));
     api.def(
         "OpenApiLog",
-        [](TraderHandle& h, std::optional<std::string> path) {
+        [](TraderHandle& h, py::object path) {
+            std::string storage;
+            const char* text = OptionalText(path, storage, "log_path");
             int result = -1;
-            h.Run([&] { result = h.api()->OpenApiLog(path ? path->c_str() : nullptr); });
+            h.Run([&] { result = h.api()->OpenApiLog(text); });
             return result;
         },
         py::arg("log_path"));
@@ -184,60 +214,32 @@ void BindTrader(py::module_& m) {
         return result;
     });
     api.def_static("GetVersion", &Version, "(text, major, minor)");
-
-#define TALVO_PY_REQUEST(name) \
-    api.def(#name, &TraderHandle::Request<&CTALVOTraderApiEx::name>, py::arg("req"));
-    TALVO_PY_REQUEST(ReqUserLogin)
-    TALVO_PY_REQUEST(ReqUserLogout)
-    TALVO_PY_REQUEST(ReqInsertOrder)
-    TALVO_PY_REQUEST(ReqCancelOrder)
-    TALVO_PY_REQUEST(ReqQryPosition)
-    TALVO_PY_REQUEST(ReqQryCustomerCapital)
-    TALVO_PY_REQUEST(ReqQryExchangeInstrument)
-    TALVO_PY_REQUEST(ReqQryArbitrageInstrument)
-    TALVO_PY_REQUEST(ReqQryOrderInfo)
-    TALVO_PY_REQUEST(ReqQryMatchInfo)
-    TALVO_PY_REQUEST(ReqQrySpecifyInstrument)
-    TALVO_PY_REQUEST(ReqQryPositionDetail)
-    TALVO_PY_REQUEST(ReqConfirmProductInfo)
-    TALVO_PY_REQUEST(ReqResetPassword)
-    TALVO_PY_REQUEST(ReqBillConfirm)
-    TALVO_PY_REQUEST(ReqQryTradeCode)
-    TALVO_PY_REQUEST(ReqQryBill)
-    TALVO_PY_REQUEST(ReqTradingDay)
-    TALVO_PY_REQUEST(ReqQryQuoteNotice)
-    TALVO_PY_REQUEST(ReqQuoteInsert)
-    TALVO_PY_REQUEST(ReqQuoteCancel)
-    TALVO_PY_REQUEST(ReqCancelAllOrder)
-    TALVO_PY_REQUEST(ReqForQuote)
-    TALVO_PY_REQUEST(ReqQryForQuote)
-    TALVO_PY_REQUEST(ReqQryQuoteOrderInfo)
-    TALVO_PY_REQUEST(ReqQryTransferBank)
-    TALVO_PY_REQUEST(ReqQryTransferSerial)
-    TALVO_PY_REQUEST(ReqFromBankToFutureByFuture)
-    TALVO_PY_REQUEST(ReqFromFutureToBankByFuture)
-    TALVO_PY_REQUEST(ReqQryExchangeStatus)
-    TALVO_PY_REQUEST(ReqQryDepthMarketData)
-    TALVO_PY_REQUEST(ReqQryExchangeRate)
-    TALVO_PY_REQUEST(ReqPricesTrigger)
-    TALVO_PY_REQUEST(ReqQryExtOrder)
-    TALVO_PY_REQUEST(ReqCancelExtOrder)
-    TALVO_PY_REQUEST(ReqQryBillConfirm)
-    TALVO_PY_REQUEST(ReqQryTradingNotice)
-    TALVO_PY_REQUEST(ReqPricesTriggerModify)
-    TALVO_PY_REQUEST(ReqMatchTrigger)
-    TALVO_PY_REQUEST(ReqMatchTriggerModify)
-    TALVO_PY_REQUEST(ReqProfitLoss)
-    TALVO_PY_REQUEST(ReqProfitLossModify)
-    TALVO_PY_REQUEST(ReqArbitrage)
-    TALVO_PY_REQUEST(ReqArbitrageModify)
-#undef TALVO_PY_REQUEST
+    for (const TraderRequest& def : kRequests) {
+        api.def(
+            def.name, [&def](TraderHandle& h, py::handle req) { return h.Request(def, req); },
+            py::arg("req"));
+    }
 
     py::enum_<TALVOZEPHRAAPI::TALVO_TE_RESUME_TYPE>(m, "ResumeType")
         .value("RESUME_FROM_BEGINNING", TALVOZEPHRAAPI::RESUME_FROM_BEGINNING)
         .value("RESUME_FROM_LAST", TALVOZEPHRAAPI::RESUME_FROM_LAST)
         .value("RESUME_NEW_ONLY", TALVOZEPHRAAPI::RESUME_NEW_ONLY)
         .export_values();
+}
+
+}  // namespace
+
+bool AddTraderClasses(PyObject* module) noexcept {
+    try {
+        py::module_ m = py::reinterpret_borrow<py::module_>(module);
+        BindTrader(m);
+        return true;
+    } catch (py::error_already_set& e) {
+        e.restore();
+    } catch (const std::exception& e) {
+        PyErr_SetString(PyExc_ImportError, e.what());
+    }
+    return false;
 }
 
 }  // namespace talvo_py

@@ -1,6 +1,8 @@
 """Record classes: every member of every record reachable by keyword, attribute and
 to_dict(); texts as str in GBK with the width checked before anything is sent."""
 
+import copy
+
 import pytest
 
 import talvo
@@ -94,3 +96,26 @@ def test_wrong_names_and_types():
         talvo.TALVOInsertOrderField(accountID=123)
     with pytest.raises(AttributeError):
         talvo.TALVOInsertOrderField().nosuchmember = 1
+
+
+def test_copies_are_equal_and_independent():
+    record = talvo.TALVOInsertOrderField(accountID="123", insertPrice=4000.5, orderAmount=2)
+    for twin in (copy.copy(record), copy.deepcopy(record), talvo.TALVOInsertOrderField(
+            **record.to_dict())):
+        assert twin == record and not twin != record and twin is not record
+        twin.orderAmount = 3
+        assert twin != record and record.orderAmount == 2
+
+
+def test_equality_is_by_value_within_one_record_class():
+    assert talvo.TALVOTradingDayField(lRequestID=1) != talvo.TALVOTradingDayRtnField(lRequestID=1)
+    assert talvo.TALVOTradingDayField(lRequestID=1) != 1
+    with pytest.raises(TypeError):
+        hash(talvo.TALVOTradingDayField())
+    with pytest.raises(TypeError):
+        talvo.TALVOTradingDayField(1)
+
+
+def test_repr_names_every_member_with_its_value():
+    text = repr(talvo.TALVOUserLogoutField(lRequestID=5, accountID="12'3"))
+    assert text == "TALVOUserLogoutField(lRequestID=5, accountID=\"12'3\", sessionID=0)"

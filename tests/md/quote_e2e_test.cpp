@@ -78,31 +78,40 @@ TEST_F(QuoteE2ETest, MarketMakerAnswersAQuoteRequestAndTradesWithTheTaker) {
     std::strcpy(q.customCategory, "mm");
     ASSERT_EQ(maker_->api()->ReqQuoteInsert(&q), 0);
     auto answer = maker_->next("OnRspQuoteInsert");
-    EXPECT_NE(answer.find("local=7 "), std::string::npos) << answer;
-    EXPECT_NE(answer.find("req=41 "), std::string::npos) << answer;
-    EXPECT_NE(answer.find("status=1 cat=mm inst=IF2612 acc=000000000456 quote=" + quoteID),
-              std::string::npos)
+    EXPECT_NE(answer.find("localOrderID=7 "), std::string::npos) << answer;
+    EXPECT_NE(answer.find("lRequestID=41 "), std::string::npos) << answer;
+    EXPECT_NE(
+        answer.find(
+            "orderStatus=1 customCategory=mm instrumentID=IF2612 accountID=000000000456 quoteID=" +
+            quoteID),
+        std::string::npos)
         << answer;
     EXPECT_NE(answer.find("err=null"), std::string::npos) << answer;
     auto accepted = maker_->next("OnRtnQuoteInsert");
-    EXPECT_NE(accepted.find("exch=CFFEX "), std::string::npos) << accepted;
-    EXPECT_NE(accepted.find("amt=2/3 px=3999.80/4000.20 "), std::string::npos) << accepted;
-    EXPECT_NE(accepted.find("quote=" + quoteID + " "), std::string::npos) << accepted;
+    EXPECT_NE(accepted.find("exchangeID=CFFEX "), std::string::npos) << accepted;
+    EXPECT_NE(
+        accepted.find("bOrderAmount=2 sOrderAmount=3 bInsertPrice=3999.8 sInsertPrice=4000.2 "),
+        std::string::npos)
+        << accepted;
+    EXPECT_NE(accepted.find("quoteID=" + quoteID + " "), std::string::npos) << accepted;
 
     // The taker lifts two of the three offered.
     size_t from = maker_->spi.count();
     ASSERT_EQ(taker_->order("123", "IF2612", 100, 4000.4, 2, 1), 0);
-    auto taken = taker_->next("OnRtnMatchedInfo local=100");
+    auto taken = taker_->next("OnRtnMatchedInfo localOrderID=100");
     ASSERT_FALSE(taken.empty());
     auto takerTrades = taker_->spi.matchReturns();
     ASSERT_EQ(takerTrades.size(), 1u);
     EXPECT_DOUBLE_EQ(takerTrades[0].matchedPrice, 4000.2);  // the quote's price
     EXPECT_EQ(takerTrades[0].matchedAmount, 2);
     auto traded = maker_->next("OnRtnQuoteMatchedInfo", from);
-    EXPECT_NE(traded.find("inst=IF2612 local=7 "), std::string::npos) << traded;
-    EXPECT_NE(traded.find("amt=2 px=4000.20 acc=000000000456 bs=2 status=2 "), std::string::npos)
+    EXPECT_NE(traded.find("instrumentID=IF2612 localOrderID=7 "), std::string::npos) << traded;
+    EXPECT_NE(traded.find("matchedAmount=2 matchedPrice=4000.2 accountID=000000000456 "
+                          "buySellType=2 orderStatus=2 "),
+              std::string::npos)
         << traded;
-    EXPECT_NE(traded.find("quote=" + quoteID + " cat=mm"), std::string::npos) << traded;
+    EXPECT_NE(traded.find("quoteID=" + quoteID + " customCategory=mm"), std::string::npos)
+        << traded;
     EXPECT_STREQ(maker_->spi.lastMatch().matchID, takerTrades[0].matchID);
 
     // The rest of the quote is withdrawn: the whole bid and one lot of the ask.
@@ -115,8 +124,8 @@ TEST_F(QuoteE2ETest, MarketMakerAnswersAQuoteRequestAndTradesWithTheTaker) {
     from = maker_->spi.count();
     ASSERT_EQ(maker_->api()->ReqQuoteCancel(&cancel), 0);
     auto cancelled = maker_->next("OnRspQuoteCancel", from);
-    EXPECT_NE(cancelled.find("local=7 "), std::string::npos) << cancelled;
-    EXPECT_NE(cancelled.find("status=4 "), std::string::npos) << cancelled;
+    EXPECT_NE(cancelled.find("localOrderID=7 "), std::string::npos) << cancelled;
+    EXPECT_NE(cancelled.find("orderStatus=4 "), std::string::npos) << cancelled;
     auto legCancels = [&] {
         std::vector<std::string> found;
         for (const auto& e : maker_->spi.events()) {
@@ -127,14 +136,15 @@ TEST_F(QuoteE2ETest, MarketMakerAnswersAQuoteRequestAndTradesWithTheTaker) {
     for (int i = 0; i < 300 && legCancels().size() < 2; ++i) std::this_thread::sleep_for(10ms);
     auto legs = legCancels();
     ASSERT_EQ(legs.size(), 2u);
-    EXPECT_NE(legs[0].find("status=4 cancel=2 "), std::string::npos) << legs[0];
-    EXPECT_NE(legs[0].find(" bs=1 "), std::string::npos) << legs[0];
-    EXPECT_NE(legs[1].find("status=4 cancel=1 "), std::string::npos) << legs[1];
-    EXPECT_NE(legs[1].find(" bs=2 "), std::string::npos) << legs[1];
+    EXPECT_NE(legs[0].find("orderStatus=4 cancelAmount=2 "), std::string::npos) << legs[0];
+    EXPECT_NE(legs[0].find(" buySellType=1 "), std::string::npos) << legs[0];
+    EXPECT_NE(legs[1].find("orderStatus=4 cancelAmount=1 "), std::string::npos) << legs[1];
+    EXPECT_NE(legs[1].find(" buySellType=2 "), std::string::npos) << legs[1];
     // Cancelled twice: the venue reports it cannot.
     from = maker_->spi.count();
     ASSERT_EQ(maker_->api()->ReqQuoteCancel(&cancel), 0);
-    EXPECT_NE(maker_->next("OnRtnErrQuoteCancel", from).find("r1=-204 "), std::string::npos);
+    EXPECT_NE(maker_->next("OnRtnErrQuoteCancel", from).find("reservedInt1=-204 "),
+              std::string::npos);
 }
 
 }  // namespace

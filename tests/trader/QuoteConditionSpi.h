@@ -3,7 +3,6 @@
 // returns keep a copy of their record. Callback thread writes; test thread reads.
 #pragma once
 
-#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -20,57 +19,42 @@ class QuoteConditionSpi : public RecordingSpi {
         add("OnRspQuoteCancel " + quoteRsp(r) + error(e));
     }
     void OnRtnQuoteInsert(TALVOQuoteRtnField* r) override {
-        char buf[2048];
-        std::snprintf(buf, sizeof buf,
-                      "OnRtnQuoteInsert exch=%s client=%s sys=%s inst=%s local=%ld seat=%s "
-                      "oc=%d/%d speculator=%d amt=%ld/%ld px=%.2f/%.2f zph=%ld acc=%s itype=%d "
-                      "suspend=%s teller=%s status=%d session=%ld quote=%s msg=%s cat=%s",
-                      r->exchangeID, r->clientID, r->orderSysID, r->instrumentID, r->localOrderID,
-                      r->seatCode, r->bOpenCloseType, r->sOpenCloseType, r->speculator,
-                      r->bOrderAmount, r->sOrderAmount, r->bInsertPrice, r->sInsertPrice,
-                      r->zphOrderID, r->accountID, r->instrumentType, r->suspendTime,
-                      r->entrusTeller, r->orderStatus, r->sessionID, r->quoteID, r->errorMsg,
-                      r->customCategory);
-        add(buf);
+        add("OnRtnQuoteInsert " +
+            RecordText(*r, {"exchangeID",   "clientID",     "orderSysID",     "instrumentID",
+                            "localOrderID", "seatCode",     "bOpenCloseType", "sOpenCloseType",
+                            "speculator",   "bOrderAmount", "sOrderAmount",   "bInsertPrice",
+                            "sInsertPrice", "zphOrderID",   "accountID",      "instrumentType",
+                            "suspendTime",  "entrusTeller", "orderStatus",    "sessionID",
+                            "quoteID",      "errorMsg",     "customCategory"}));
     }
     void OnRtnQuoteCancel(TALVOQuoteCanceledRtnField* r) override {
-        char buf[2048];
-        std::snprintf(buf, sizeof buf,
-                      "OnRtnQuoteCancel exch=%s sys=%s inst=%s acc=%s session=%ld local=%ld "
-                      "oc=%d/%d speculator=%d zph=%ld status=%d cancel=%ld fee=%.2f margin=%.2f "
-                      "seat=%s client=%s teller=%s bs=%d time=%s quote=%s cat=%s",
-                      r->exchangeID, r->orderSysID, r->instrumentID, r->accountID, r->sessionID,
-                      r->localOrderID, r->bOpenCloseType, r->sOpenCloseType, r->speculator,
-                      r->zphOrderID, r->orderStatus, r->cancelAmount, r->fee, r->margin,
-                      r->seatCode, r->clientID, r->entrusTeller, r->buySellType, r->canceledTime,
-                      r->quoteID, r->customCategory);
-        add(buf);
+        add("OnRtnQuoteCancel " +
+            RecordText(*r, {"exchangeID",    "orderSysID",   "instrumentID",   "accountID",
+                            "sessionID",     "localOrderID", "bOpenCloseType", "sOpenCloseType",
+                            "speculator",    "zphOrderID",   "orderStatus",    "cancelAmount",
+                            "fee",           "margin",       "seatCode",       "clientID",
+                            "entrusTeller",  "buySellType",  "canceledTime",   "quoteID",
+                            "customCategory"}));
     }
     void OnRtnQuoteMatchedInfo(TALVOQuoteMatchRtnField* r) override {
-        char buf[2048];
-        std::snprintf(buf, sizeof buf,
-                      "OnRtnQuoteMatchedInfo inst=%s local=%ld zph=%ld sys=%s match=%s amt=%ld "
-                      "px=%.2f acc=%s bs=%d status=%d session=%ld quote=%s cat=%s",
-                      r->instrumentID, r->localOrderID, r->zphOrderID, r->OrderSysID, r->matchID,
-                      r->matchedAmount, r->matchedPrice, r->accountID, r->buySellType,
-                      r->orderStatus, r->sessionID, r->quoteID, r->customCategory);
+        std::string line =
+            "OnRtnQuoteMatchedInfo " +
+            RecordText(*r, {"instrumentID", "localOrderID", "zphOrderID", "OrderSysID", "matchID",
+                            "matchedAmount", "matchedPrice", "accountID", "buySellType",
+                            "orderStatus", "sessionID", "quoteID", "customCategory"});
         {
             // Stored before the line, so whoever waited for the line sees it.
             std::lock_guard<std::mutex> lock(recordsMutex_);
             lastMatch_ = *r;
         }
-        add(buf);
+        add(line);
     }
     void OnRtnErrQuoteCancel(TALVOErrQuoteCancelRtnField* r) override {
-        char buf[2048];
-        std::snprintf(buf, sizeof buf,
-                      "OnRtnErrQuoteCancel acc=%s zph=%ld local=%ld inst=%s r1=%d rl1=%ld rs1=%d "
-                      "cat=%s quote=%s exch=%s rt1=%s rt2=%s r2=%d",
-                      r->accountID, r->zphOrderID, r->localOrderID, r->instrumentID,
-                      r->reservedInt1, r->reservedLong1, r->reservedShort1, r->customCategory,
-                      r->quoteID, r->exchangeID, r->reservedText1, r->reservedText2,
-                      r->reservedInt2);
-        add(buf);
+        add("OnRtnErrQuoteCancel " +
+            RecordText(
+                *r, {"accountID", "zphOrderID", "localOrderID", "instrumentID", "reservedInt1",
+                     "reservedLong1", "reservedShort1", "customCategory", "quoteID", "exchangeID",
+                     "reservedText1", "reservedText2", "reservedInt2"}));
     }
     void OnRspExtInsertOrder(TALVOExtOrderRspDataField* r, TALVOErrorRtnField* e) override {
         add("OnRspExtInsertOrder " + extRsp(r) + error(e));
@@ -80,28 +64,20 @@ class QuoteConditionSpi : public RecordingSpi {
     }
     void OnRspQryExtOrder(TALVOQryPricesTriggerField* r, TALVOErrorRtnField* e,
                           bool last) override {
-        char buf[2048];
-        std::snprintf(buf, sizeof buf,
-                      "OnRspQryExtOrder last=%d acc=%s local=%ld inst=%s px=%.2f amt=%ld bs=%d "
-                      "req=%ld cmp=%d cmpPx=%.2f ref=%d times=%d validate=%s rt1=%s rt4=%s "
-                      "rl3=%ld status=%d ri3=%d ri6=%d ",
-                      last ? 1 : 0, r->accountID, r->localOrderID, r->instrumentID, r->insertPrice,
-                      r->orderAmount, r->buySellType, r->lRequestID, r->compareFlag,
-                      r->comparePrice, r->priceReference, r->breakDownTimes, r->validate,
-                      r->reservedText1, r->reservedText4, r->reservedLong3, r->orderStatus,
-                      r->reservedInt3, r->reservedInt6);
-        add(buf + error(e));
+        add(std::string("OnRspQryExtOrder last=") + (last ? "1 " : "0 ") +
+            RecordText(
+                *r, {"accountID", "localOrderID", "instrumentID", "insertPrice", "orderAmount",
+                     "buySellType", "lRequestID", "compareFlag", "comparePrice", "priceReference",
+                     "breakDownTimes", "validate", "reservedText1", "reservedText4",
+                     "reservedLong3", "orderStatus", "reservedInt3", "reservedInt6"}) +
+            " " + error(e));
     }
     void OnRtnExtOrder(TALVOPricesTriggerRtnField* r) override {
-        char buf[2048];
-        std::snprintf(buf, sizeof buf,
-                      "OnRtnExtOrder acc=%s local=%ld inst=%s px=%.2f amt=%ld bs=%d cmp=%d "
-                      "cmpPx=%.2f ref=%d times=%d validate=%s status=%d rl4=%ld rt3=%s ri5=%d",
-                      r->accountID, r->localOrderID, r->instrumentID, r->insertPrice,
-                      r->orderAmount, r->buySellType, r->compareFlag, r->comparePrice,
-                      r->priceReference, r->breakDownTimes, r->validate, r->orderStatus,
-                      r->reservedLong4, r->reservedText3, r->reservedInt5);
-        add(buf);
+        add("OnRtnExtOrder " +
+            RecordText(*r, {"accountID", "localOrderID", "instrumentID", "insertPrice",
+                            "orderAmount", "buySellType", "compareFlag", "comparePrice",
+                            "priceReference", "breakDownTimes", "validate", "orderStatus",
+                            "reservedLong4", "reservedText3", "reservedInt5"}));
     }
 
     TALVOQuoteMatchRtnField lastMatch() {
@@ -111,22 +87,15 @@ class QuoteConditionSpi : public RecordingSpi {
 
   private:
     static std::string quoteRsp(const TALVOQuoteRspField* r) {
-        char buf[1024];
-        std::snprintf(buf, sizeof buf,
-                      "local=%ld zph=%ld req=%ld fee=%.2f margin=%.2f time=%s status=%d cat=%s "
-                      "inst=%s acc=%s quote=%s session=%ld client=%s ",
-                      r->localOrderID, r->zphOrderID, r->lRequestID, r->fee, r->margin,
-                      r->orderTime, r->orderStatus, r->customCategory, r->instrumentID,
-                      r->accountID, r->quoteID, r->sessionID, r->clientID);
-        return buf;
+        return RecordText(*r, {"localOrderID", "zphOrderID", "lRequestID", "fee", "margin",
+                               "orderTime", "orderStatus", "customCategory", "instrumentID",
+                               "accountID", "quoteID", "sessionID", "clientID"}) +
+               " ";
     }
     static std::string extRsp(const TALVOExtOrderRspDataField* r) {
-        char buf[1024];
-        std::snprintf(buf, sizeof buf,
-                      "local=%ld zph=%ld ext=%ld status=%d req=%ld margin=%.2f type=%d acc=%s ",
-                      r->localOrderID, r->zphOrderID, r->extZphOrderID, r->orderStatus,
-                      r->lRequestID, r->frozenMargin, r->extOrderType, r->accountID);
-        return buf;
+        return RecordText(*r, {"localOrderID", "zphOrderID", "extZphOrderID", "orderStatus",
+                               "lRequestID", "frozenMargin", "extOrderType", "accountID"}) +
+               " ";
     }
 
     std::mutex recordsMutex_;

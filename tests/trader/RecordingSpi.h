@@ -1,17 +1,18 @@
 // A callback object that records every callback as one text line ("OnRspUserLogin
-// req=1 err=-2 msg=...") so tests can wait for and assert on what the program saw.
-// Callbacks arrive on the instance's callback thread; tests read from their own.
+// lRequestID=1 ... nErrorID=-2 ...", members spelled as RecordText spells them) so tests can
+// wait for and assert on what the program saw. Callbacks arrive on the instance's callback
+// thread; tests read from their own.
 #pragma once
 
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/RecordText.h"
 #include "talvo/TALVOTraderApi.h"
 
 namespace talvo::test {
@@ -26,21 +27,17 @@ class RecordingSpi : public TALVOZEPHRAAPI::TALVOTraderSpi {
     }
     void OnRtnErrorMsg(TALVOErrorRtnField* e) override { add("OnRtnErrorMsg " + error(e)); }
     void OnRspUserLogin(TALVOUserLoginInfoRtnField* r, TALVOErrorRtnField* e) override {
-        char buf[512];
-        std::snprintf(buf, sizeof buf,
-                      "OnRspUserLogin req=%ld acc=%s result=%d session=%ld localID=%ld ext=%s ",
-                      r->lRequestID, r->accountID, r->loginResult, r->sessionID,
-                      r->initLocalOrderID, r->loginExtInfo);
-        add(buf + error(e));
+        add("OnRspUserLogin " +
+            RecordText(*r, {"lRequestID", "accountID", "loginResult", "sessionID",
+                            "initLocalOrderID", "loginExtInfo"}) +
+            " " + error(e));
     }
     void OnRspUserLogout(TALVOUserLogoutInfoRtnField* r, TALVOErrorRtnField* e) override {
-        char buf[256];
-        std::snprintf(buf, sizeof buf, "OnRspUserLogout req=%ld acc=%s result=%d ", r->lRequestID,
-                      r->accountID, r->logoutResult);
-        add(buf + error(e));
+        add("OnRspUserLogout " + RecordText(*r, {"lRequestID", "accountID", "logoutResult"}) + " " +
+            error(e));
     }
     void OnRspTradingDay(TALVOTradingDayRtnField* r) override {
-        add("OnRspTradingDay req=" + std::to_string(r->lRequestID) + " date=" + r->date);
+        add("OnRspTradingDay " + RecordText(*r));
     }
 
     // --- orders: a text line per callback plus a copy of each record ---
@@ -61,22 +58,20 @@ class RecordingSpi : public TALVOZEPHRAAPI::TALVOTraderSpi {
              "OnRspCancelOrder " + orderRsp(r) + error(e));
     }
     void OnRspCancelAllOrder(TALVOCancelAllOrderRspField* r, TALVOErrorRtnField* e) override {
-        char buf[128];
-        std::snprintf(buf, sizeof buf, "OnRspCancelAllOrder req=%ld acc=%s reserved=%d ",
-                      r->lRequestID, r->accountID, r->reservedShort1);
-        keep(cancelAllAnswers_, CancelAllAnswer{*r, copyOf(e)}, buf + error(e));
+        keep(cancelAllAnswers_, CancelAllAnswer{*r, copyOf(e)},
+             "OnRspCancelAllOrder " + RecordText(*r) + " " + error(e));
     }
     void OnRtnOrder(TALVOOrderRtnField* r) override {
-        keep(orderReturns_, *r, "OnRtnOrder local=" + std::to_string(r->localOrderID));
+        keep(orderReturns_, *r, "OnRtnOrder " + RecordText(*r, {"localOrderID"}));
     }
     void OnRtnMatchedInfo(TALVOMatchRtnField* r) override {
-        keep(matchReturns_, *r, "OnRtnMatchedInfo local=" + std::to_string(r->localOrderID));
+        keep(matchReturns_, *r, "OnRtnMatchedInfo " + RecordText(*r, {"localOrderID"}));
     }
     void OnRtnCancelOrder(TALVOOrderCanceledRtnField* r) override {
-        keep(canceledReturns_, *r, "OnRtnCancelOrder local=" + std::to_string(r->localOrderID));
+        keep(canceledReturns_, *r, "OnRtnCancelOrder " + RecordText(*r, {"localOrderID"}));
     }
     void OnRtnErrCancelOrder(TALVOErrCancelOrderRtnField* r) override {
-        keep(errCancelReturns_, *r, "OnRtnErrCancelOrder local=" + std::to_string(r->localOrderID));
+        keep(errCancelReturns_, *r, "OnRtnErrCancelOrder " + RecordText(*r, {"localOrderID"}));
     }
 
     std::vector<OrderAnswer> insertAnswers() const { return copy(insertAnswers_); }
@@ -92,11 +87,9 @@ class RecordingSpi : public TALVOZEPHRAAPI::TALVOTraderSpi {
     }
 
     static std::string orderRsp(const TALVOOrderRspDataRtnField* r) {
-        char buf[256];
-        std::snprintf(buf, sizeof buf, "req=%ld local=%ld zph=%ld session=%ld acc=%s inst=%s ",
-                      r->lRequestID, r->localOrderID, r->zphOrderID, r->sessionID, r->accountID,
-                      r->instrumentID);
-        return buf;
+        return RecordText(*r, {"lRequestID", "localOrderID", "zphOrderID", "sessionID", "accountID",
+                               "instrumentID"}) +
+               " ";
     }
     static std::optional<TALVOErrorRtnField> copyOf(const TALVOErrorRtnField* e) {
         return e != nullptr ? std::optional<TALVOErrorRtnField>(*e) : std::nullopt;
@@ -104,12 +97,8 @@ class RecordingSpi : public TALVOZEPHRAAPI::TALVOTraderSpi {
 
     static std::string error(const TALVOErrorRtnField* e) {
         if (e == nullptr) return "err=null";
-        char buf[400];
-        std::snprintf(buf, sizeof buf,
-                      "err=%d req=%ld session=%ld acc=%s local=%ld zph=%ld msg=%s inst=%s",
-                      e->nErrorID, e->requestID, e->sessionID, e->accountID, e->localOrderID,
-                      e->zphOrderID, e->errorMsg, e->instrumentID);
-        return buf;
+        return RecordText(*e, {"nErrorID", "requestID", "sessionID", "accountID", "localOrderID",
+                               "zphOrderID", "errorMsg", "instrumentID"});
     }
 
     void add(std::string line) {

@@ -78,7 +78,8 @@ TEST_F(ShortIntervalTest, PasswordChangeTakesEffect) {
     EXPECT_EQ(decrypt(f[4]), "N3wPassword16chr");
     auto answer = spi_.waitFor("OnRspResetPassword");
     ASSERT_TRUE(answer);
-    EXPECT_EQ(*answer, "OnRspResetPassword req=6 acc=000000000123 state=0 err=null");
+    EXPECT_EQ(*answer,
+              "OnRspResetPassword lRequestID=6 accountID=000000000123 execState=0 err=null");
 
     // A second program: the old password is refused, the new one logs in.
     auto* other = TALVOZEPHRAAPI::TALVOTraderApi::CreateTALVOTraderApi(nullptr);
@@ -97,7 +98,7 @@ TEST_F(ShortIntervalTest, PasswordChangeTakesEffect) {
         auto e = otherSpi.waitFor("OnRspUserLogin", 3s, from);
         return e ? *e : std::string("no answer");
     };
-    EXPECT_NE(loginWith("secret").find("err=-103"), std::string::npos);
+    EXPECT_NE(loginWith("secret").find("nErrorID=-103"), std::string::npos);
     EXPECT_NE(loginWith("N3wPassword16chr").find("err=null"), std::string::npos);
     other->Release();
 }
@@ -109,7 +110,9 @@ TEST_F(ShortIntervalTest, WrongOldPasswordIsRefusedByTheVenue) {
     ASSERT_EQ(api_->ReqResetPassword(&r), 0);
     auto answer = spi_.waitFor("OnRspResetPassword");
     ASSERT_TRUE(answer);
-    EXPECT_NE(answer->find("req=0 acc= state=0 err=-103 req=6"), std::string::npos) << *answer;
+    EXPECT_NE(answer->find("lRequestID=0 accountID= execState=0 nErrorID=-103 requestID=6"),
+              std::string::npos)
+        << *answer;
     EXPECT_EQ(front_->venue().checkPassword("000000000123", "secret"),
               talvo::sim::VenueState::PasswordCheck::Ok);
 }
@@ -127,7 +130,7 @@ TEST_F(ShortIntervalTest, PasswordChangeIsThrottledAcrossInstances) {
     EXPECT_EQ(other->ReqResetPassword(&r), -11);
     auto e = otherSpi.waitFor("OnRspResetPassword");
     ASSERT_TRUE(e);
-    EXPECT_NE(e->find("err=-11 req=6"), std::string::npos) << *e;
+    EXPECT_NE(e->find("nErrorID=-11 requestID=6"), std::string::npos) << *e;
     waitOutInterval();
     r = resetRecord("guess", "other1");
     EXPECT_EQ(other->ReqResetPassword(&r), 0);
@@ -151,7 +154,8 @@ TEST_F(AccountServicesTest, BillConfirmationSharesItsIntervalAndAccountWithTrade
     std::strcpy(t.accountID, "123");
     EXPECT_EQ(api_->ReqQryTradeCode(&t), -11);
 
-    auto answer = spi_.waitFor("OnRspBillConfirm req=3 acc=000000000123 flag=1 err=null");
+    auto answer =
+        spi_.waitFor("OnRspBillConfirm lRequestID=3 accountID=000000000123 confirmFlag=1 err=null");
     ASSERT_TRUE(answer);
     TALVOQryBillConfirmField q;
     std::memset(&q, 0, sizeof q);
@@ -160,8 +164,9 @@ TEST_F(AccountServicesTest, BillConfirmationSharesItsIntervalAndAccountWithTrade
     ASSERT_EQ(api_->ReqQryBillConfirm(&q), 0);
     auto confirmed = spi_.waitFor("OnRspQryBillConfirm");
     ASSERT_TRUE(confirmed);
-    EXPECT_EQ(*confirmed,
-              "OnRspQryBillConfirm req=9 acc=000000000123 date=20261211 time=8 err=null");
+    EXPECT_EQ(
+        *confirmed,
+        "OnRspQryBillConfirm lRequestID=9 accountID=000000000123 date=20261211 time=8 err=null");
 }
 
 TEST_F(AccountServicesTest, BillConfirmChecksInOrder) {
@@ -176,8 +181,9 @@ TEST_F(AccountServicesTest, BillConfirmChecksInOrder) {
     EXPECT_EQ(api_->ReqBillConfirm(&b), -3);
     auto e = spi_.waitFor("OnRspBillConfirm", 2s, from);
     ASSERT_TRUE(e);
-    EXPECT_NE(e->find("flag=1 err=-3 req=3 session=1001 acc=000000000123 local=-1 zph=-1 "
-                      "msg=date"),
+    EXPECT_NE(e->find("confirmFlag=1 nErrorID=-3 requestID=3 sessionID=1001 accountID=000000000123 "
+                      "localOrderID=-1 zphOrderID=-1 "
+                      "errorMsg=date"),
               std::string::npos)
         << *e;
 }
@@ -217,17 +223,22 @@ TEST_F(OrderWindowTest, RefusalsReachEachRequestsOwnCallback) {
         const char* expected;
     } const cases[] = {
         {"OnRspBillConfirm", [&] { return api_->ReqBillConfirm(&bill); },
-         "flag=1 err=-12 req=3 session=-1 acc=123 local=-1 zph=-1 msg=The frequency"},
+         "confirmFlag=1 nErrorID=-12 requestID=3 sessionID=-1 accountID=123 localOrderID=-1 "
+         "zphOrderID=-1 errorMsg=The frequency"},
         {"OnRspQryBillConfirm", [&] { return api_->ReqQryBillConfirm(&billQuery); },
-         "err=-12 req=9 session=-1 acc=123 local=-1 zph=-1 msg=The frequency"},
+         "nErrorID=-12 requestID=9 sessionID=-1 accountID=123 localOrderID=-1 zphOrderID=-1 "
+         "errorMsg=The frequency"},
         {"OnRspQryTradingNotice", [&] { return api_->ReqQryTradingNotice(&notice); },
-         "last=1 err=-12 req=15 session=-1 acc=123 local=-1 zph=-1 msg=The frequency"},
+         "last=1 nErrorID=-12 requestID=15 sessionID=-1 accountID=123 localOrderID=-1 "
+         "zphOrderID=-1 errorMsg=The frequency"},
         {"OnRspFromBankToFutureByFuture",
          [&] { return api_->ReqFromBankToFutureByFuture(&toFuture); },
-         "serial=0 err=-12 req=7 session=-1 acc=123 local=0 zph=0 msg=The frequency"},
+         "serialNumber=0 nErrorID=-12 requestID=7 sessionID=-1 accountID=123 localOrderID=0 "
+         "zphOrderID=0 errorMsg=The frequency"},
         {"OnRspFromFutureToBankByFuture",
          [&] { return api_->ReqFromFutureToBankByFuture(&toBank); },
-         "serial=0 err=-12 req=8 session=-1 acc=123 local=0 zph=0 msg=The frequency"},
+         "serialNumber=0 nErrorID=-12 requestID=8 sessionID=-1 accountID=123 localOrderID=0 "
+         "zphOrderID=0 errorMsg=The frequency"},
     };
     auto mark = front_->received().mark();
     for (const Case& c : cases) {
@@ -247,8 +258,9 @@ TEST_F(AccountServicesTest, ErrorAnswerToBillConfirmationReadsFlagOne) {
     auto e = spi_.waitFor("OnRspBillConfirm");
     ASSERT_TRUE(e);
     EXPECT_EQ(*e,
-              "OnRspBillConfirm req=0 acc= flag=1 err=-209 req=3 session=1001 acc=000000000123 "
-              "local=-1 zph=-1 msg=Invalid confirm flag inst=");
+              "OnRspBillConfirm lRequestID=0 accountID= confirmFlag=1 nErrorID=-209 requestID=3 "
+              "sessionID=1001 accountID=000000000123 "
+              "localOrderID=-1 zphOrderID=-1 errorMsg=Invalid confirm flag instrumentID=");
 }
 
 TEST_F(AccountServicesTest, LongBillCrossesReceiveBuffers) {
@@ -264,7 +276,7 @@ TEST_F(AccountServicesTest, LongBillCrossesReceiveBuffers) {
               "1092|12|000000000123|20261211");
     auto e = spi_.waitFor("OnRspQryBill");
     ASSERT_TRUE(e);
-    EXPECT_EQ(*e, "OnRspQryBill req=12 acc=000000000123 len=1023 last=1 err=null");
+    EXPECT_EQ(*e, "OnRspQryBill lRequestID=12 accountID=000000000123 len=1023 last=1 err=null");
     ASSERT_EQ(spi_.bills.size(), 1u);
     EXPECT_EQ(spi_.bills[0], front_->services().bill("000000000123", "20261211"));
 }
@@ -273,7 +285,8 @@ TEST_F(AccountServicesTest, EquityModeIsABareLineAfterLogin) {
     EXPECT_EQ(api_->ReqEquityComputMode(), -31);
     auto e = spi_.waitFor("OnRtnErrorMsg");
     ASSERT_TRUE(e);
-    EXPECT_NE(e->find("err=-31 req=-1 session=-1 acc= local=-1 zph=-1 msg=Not login"),
+    EXPECT_NE(e->find("nErrorID=-31 requestID=-1 sessionID=-1 accountID= localOrderID=-1 "
+                      "zphOrderID=-1 errorMsg=Not login"),
               std::string::npos)
         << *e;
     ASSERT_NE(login().find("err=null"), std::string::npos);
@@ -282,7 +295,7 @@ TEST_F(AccountServicesTest, EquityModeIsABareLineAfterLogin) {
     EXPECT_EQ(front_->received().waitForCode(1081, 1s, mark)->text, "1081");
     auto mode = spi_.waitFor("OnRspEquityComputMode");
     ASSERT_TRUE(mode);
-    EXPECT_EQ(*mode, "OnRspEquityComputMode req=0 mode=1");
+    EXPECT_EQ(*mode, "OnRspEquityComputMode lRequestID=0 computeMode=1");
 }
 
 TEST_F(AccountServicesTest, ProductConfirmation) {
@@ -293,7 +306,8 @@ TEST_F(AccountServicesTest, ProductConfirmation) {
     EXPECT_EQ(api_->ReqConfirmProductInfo(&p), -3);
     auto e = spi_.waitFor("OnRtnErrorMsg");
     ASSERT_TRUE(e);
-    EXPECT_NE(e->find("err=-3 req=-1 session=-1 acc= local=-1 zph=-1 msg=productID"),
+    EXPECT_NE(e->find("nErrorID=-3 requestID=-1 sessionID=-1 accountID= localOrderID=-1 "
+                      "zphOrderID=-1 errorMsg=productID"),
               std::string::npos)
         << *e;
     std::memset(p.vendorID, 'v', sizeof p.vendorID);  // 33 characters: too long
@@ -305,7 +319,9 @@ TEST_F(AccountServicesTest, ProductConfirmation) {
     EXPECT_EQ(front_->received().waitForCode(1004, 1s, mark)->text, "1004|desk-tool|acme");
     auto answer = spi_.waitFor("OnRspConfirmProductInfo");
     ASSERT_TRUE(answer);
-    EXPECT_EQ(*answer, "OnRspConfirmProductInfo desk-tool acme 0  0");
+    EXPECT_EQ(*answer,
+              "OnRspConfirmProductInfo productID=desk-tool vendorID=acme reservedLong1=0 "
+              "reservedText1= reservedInt1=0");
 }
 
 TEST_F(AccountServicesTest, TradingNoticesQueriedAndPushed) {
@@ -320,15 +336,18 @@ TEST_F(AccountServicesTest, TradingNoticesQueriedAndPushed) {
     auto answer = spi_.waitFor("OnRspQryTradingNotice");
     ASSERT_TRUE(answer);
     EXPECT_EQ(*answer,
-              "OnRspQryTradingNotice req=15 acc=000000000123 title=Trading hours type=1 "
-              "msg=The venue trades from 09:00 to 15:00 local time. last=1 err=null");
+              "OnRspQryTradingNotice lRequestID=15 accountID=000000000123 noticeTitle=Trading "
+              "hours noticeType=1 "
+              "noticeMessage=The venue trades from 09:00 to 15:00 local time. last=1 err=null");
 
     EXPECT_EQ(talvo::sim::pushTradingNotice(*front_, {2, "Margin", std::string(600, 'm')}), 1u);
     auto pushed = spi_.waitFor("OnRtnTradingNotice");
     ASSERT_TRUE(pushed);
-    EXPECT_EQ(*pushed, "OnRtnTradingNotice acc=000000000123 title=Margin type=2 len=500");
+    EXPECT_EQ(*pushed,
+              "OnRtnTradingNotice accountID=000000000123 noticeTitle=Margin noticeType=2 len=500");
     inject("1060|000000000456|Four|3|" + std::string(600, 'x'));
-    ASSERT_TRUE(spi_.waitFor("OnRtnTradingNotice acc=000000000456 title=Four type=3 len=500"));
+    ASSERT_TRUE(spi_.waitFor(
+        "OnRtnTradingNotice accountID=000000000456 noticeTitle=Four noticeType=3 len=500"));
     EXPECT_EQ(std::string(spi_.notices.back().noticeMessage), std::string(500, 'x'));
 }
 
@@ -337,23 +356,29 @@ TEST_F(AccountServicesTest, LastRecordFlagsPerCode) {
         std::string line;
         std::string expected;  // the start of the callback's line
     } const cases[] = {
-        {"1092|1|000000000123|text", "OnRspQryBill req=1 acc=000000000123 len=4 last=1"},
-        {"1092|1|000000000123|text|0", "OnRspQryBill req=1 acc=000000000123 len=4 last=0"},
+        {"1092|1|000000000123|text",
+         "OnRspQryBill lRequestID=1 accountID=000000000123 len=4 last=1"},
+        {"1092|1|000000000123|text|0",
+         "OnRspQryBill lRequestID=1 accountID=000000000123 len=4 last=0"},
         {"1137|Q1|CFFEX|IF2612|1|09:30:00|2",
-         "OnRspQryQuoteNotice req=2 quote=Q1 exch=CFFEX inst=IF2612 type=1 time=09:30:00 last=0"},
-        {"1137|Q1|CFFEX|IF2612|1|09:30:00|2|1", "OnRspQryQuoteNotice req=2 quote=Q1"},
+         "OnRspQryQuoteNotice lRequestID=2 quoteID=Q1 exchangeID=CFFEX instrumentID=IF2612 "
+         "noticeType=1 noticeTime=09:30:00 last=0"},
+        {"1137|Q1|CFFEX|IF2612|1|09:30:00|2|1", "OnRspQryQuoteNotice lRequestID=2 quoteID=Q1"},
         {"1138|3|000000000123|77|IF2612|CFFEX|09:31:00|1",
-         "OnRspQryForQuote req=3 acc=000000000123 zph=77 inst=IF2612 exch=CFFEX time=09:31:00 "
-         "status=1 last=0"},
-        {"1138|3|000000000123|77|IF2612|CFFEX|09:31:00|1|1", "OnRspQryForQuote req=3"},
-        {"1064|4|000000000123|B01|6222|CNY|20261211", "OnRspQryTransferBank req=4"},
-        {"1064|4|000000000123|B01|6222|CNY|20261211|||||0", "OnRspQryTransferBank req=4"},
+         "OnRspQryForQuote lRequestID=3 accountID=000000000123 zphOrderID=77 instrumentID=IF2612 "
+         "exchangeID=CFFEX forQuoteTime=09:31:00 "
+         "orderStatus=1 last=0"},
+        {"1138|3|000000000123|77|IF2612|CFFEX|09:31:00|1|1", "OnRspQryForQuote lRequestID=3"},
+        {"1064|4|000000000123|B01|6222|CNY|20261211", "OnRspQryTransferBank lRequestID=4"},
+        {"1064|4|000000000123|B01|6222|CNY|20261211|||||0", "OnRspQryTransferBank lRequestID=4"},
         {"1065|5|000000000123|B01|6222|CNY|8|x|2|10.5|0.5|0|ok|09:00:00",
-         "OnRspQryTransferSerial acc=000000000123 bank=B01 bankAcc=6222 cur=CNY serial=8 "
-         "type=2 amount=10.5000 fee=0.5000 status=0 remark=ok last=1"},
-        {"1058|000000000123|T|1|M|x|9|0", "OnRspQryTradingNotice req=9"},
+         "OnRspQryTransferSerial accountID=000000000123 bankID=B01 bankAccount=6222 currency=CNY "
+         "serialNumber=8 "
+         "transferType=2 tradeAmount=10.5 fee=0.5 transferStatus=0 remark=ok last=1"},
+        {"1058|000000000123|T|1|M|x|9|0", "OnRspQryTradingNotice lRequestID=9"},
         {"1137|7|-1|000000000123|-206|-1|-00000001|Queried empty data||err",
-         "OnRspQryQuoteNotice req=0 quote= exch= inst= type=0 time= last=1 err=-206 req=7"},
+         "OnRspQryQuoteNotice lRequestID=0 quoteID= exchangeID= instrumentID= noticeType=0 "
+         "noticeTime= last=1 nErrorID=-206 requestID=7"},
     };
     const char* lastOf[] = {"last=1", "last=0", "last=0", "last=1", "last=0", "last=1",
                             "last=1", "last=0", "last=1", "last=1", "last=1"};
@@ -381,7 +406,7 @@ TEST_F(AccountServicesTest, QuoteQueriesSendTheirLinesAndRefuseLineBreakingText)
               "1137|000000000123|21|CFFEX|IF2612");
     auto e = spi_.waitFor("OnRspQryQuoteNotice");  // the venue answers that it is not logged in
     ASSERT_TRUE(e);
-    EXPECT_NE(e->find("err=-31 req=21"), std::string::npos) << *e;
+    EXPECT_NE(e->find("nErrorID=-31 requestID=21"), std::string::npos) << *e;
 
     TALVOQryForQuoteField q;
     std::memset(&q, 0, sizeof q);
@@ -392,7 +417,8 @@ TEST_F(AccountServicesTest, QuoteQueriesSendTheirLinesAndRefuseLineBreakingText)
     EXPECT_EQ(api_->ReqQryForQuote(&q), -3);  // the account would travel in the line
     auto refused = spi_.waitFor("OnRspQryForQuote");
     ASSERT_TRUE(refused);
-    EXPECT_NE(refused->find("err=-3 req=22 session=-1 acc= local=-1 zph=-1 msg=accountID"),
+    EXPECT_NE(refused->find("nErrorID=-3 requestID=22 sessionID=-1 accountID= localOrderID=-1 "
+                            "zphOrderID=-1 errorMsg=accountID"),
               std::string::npos)
         << *refused;
     std::strcpy(q.accountID, "123");

@@ -56,15 +56,18 @@ TEST_F(ConditionOrderE2ETest, TriggerFiresWhenTheLastPriceCrosses) {
     auto up = trigger(51, 1, 4005.0);  // last >= 4005
     ASSERT_EQ(holder_->api()->ReqPricesTrigger(&up), 0);
     auto answer = holder_->next("OnRspExtInsertOrder");
-    EXPECT_NE(answer.find("local=51 zph=0 ext=1 status=1 req=51 margin=0.00 type=1 "
-                          "acc=000000000123 err=null"),
+    EXPECT_NE(answer.find("localOrderID=51 zphOrderID=0 extZphOrderID=1 orderStatus=1 "
+                          "lRequestID=51 frozenMargin=0 extOrderType=1 "
+                          "accountID=000000000123 err=null"),
               std::string::npos)
         << answer;
-    EXPECT_NE(holder_->next("OnRtnExtOrder")
-                  .find("local=51 inst=IF2612 px=4010.00 amt=1 bs=1 "
-                        "cmp=1 cmpPx=4005.00 ref=1 times=1 "
-                        "validate=20261231 status=1"),
-              std::string::npos);
+    EXPECT_NE(
+        holder_->next("OnRtnExtOrder")
+            .find(
+                "localOrderID=51 instrumentID=IF2612 insertPrice=4010 orderAmount=1 buySellType=1 "
+                "compareFlag=1 comparePrice=4005 priceReference=1 breakDownTimes=1 "
+                "validate=20261231 orderStatus=1"),
+        std::string::npos);
     auto down = trigger(52, 4, 3900.0);  // last < 3900: never met here
     ASSERT_EQ(holder_->api()->ReqPricesTrigger(&down), 0);
 
@@ -75,14 +78,16 @@ TEST_F(ConditionOrderE2ETest, TriggerFiresWhenTheLastPriceCrosses) {
     size_t from = holder_->spi.count();
     ASSERT_EQ(holder_->api()->ReqQryExtOrder(&q), 0);
     auto first = holder_->next("OnRspQryExtOrder", from);
-    EXPECT_NE(first.find("last=0 acc=000000000123 local=51 "), std::string::npos) << first;
-    EXPECT_NE(first.find("status=1 "), std::string::npos) << first;
-    EXPECT_NE(holder_->next("OnRspQryExtOrder last=1 acc=000000000123 local=52", from), "");
+    EXPECT_NE(first.find("last=0 accountID=000000000123 localOrderID=51 "), std::string::npos)
+        << first;
+    EXPECT_NE(first.find("orderStatus=1 "), std::string::npos) << first;
+    EXPECT_NE(holder_->next("OnRspQryExtOrder last=1 accountID=000000000123 localOrderID=52", from),
+              "");
 
     // A trade below the trigger leaves it waiting.
     ASSERT_EQ(market_->order("456", "IF2612", 1, 4000.0, 1, 2), 0);
     ASSERT_EQ(market_->order("456", "IF2612", 2, 4000.0, 1, 1), 0);
-    ASSERT_NE(market_->next("OnRtnMatchedInfo local=2"), "");
+    ASSERT_NE(market_->next("OnRtnMatchedInfo localOrderID=2"), "");
     // The market then trades at 4006 (its own orders meet) and leaves a sell at 4006 resting.
     from = holder_->spi.count();
     ASSERT_EQ(market_->order("456", "IF2612", 3, 4006.0, 2, 2), 0);
@@ -90,9 +95,9 @@ TEST_F(ConditionOrderE2ETest, TriggerFiresWhenTheLastPriceCrosses) {
 
     // The trigger fires: its order buys the resting sell at 4006.
     auto fired = holder_->next("OnRtnExtOrder", from);
-    EXPECT_NE(fired.find("local=51 "), std::string::npos) << fired;
-    EXPECT_NE(fired.find("status=2 "), std::string::npos) << fired;
-    ASSERT_NE(holder_->next("OnRtnMatchedInfo local=51", from), "");
+    EXPECT_NE(fired.find("localOrderID=51 "), std::string::npos) << fired;
+    EXPECT_NE(fired.find("orderStatus=2 "), std::string::npos) << fired;
+    ASSERT_NE(holder_->next("OnRtnMatchedInfo localOrderID=51", from), "");
     auto orders = holder_->spi.orderReturns();
     ASSERT_FALSE(orders.empty());
     EXPECT_EQ(orders.front().localOrderID, 51);
@@ -112,24 +117,25 @@ TEST_F(ConditionOrderE2ETest, TriggerFiresWhenTheLastPriceCrosses) {
     from = holder_->spi.count();
     ASSERT_EQ(holder_->api()->ReqCancelExtOrder(&c), 0);
     EXPECT_NE(holder_->next("OnRspCancelExtOrder", from)
-                  .find("local=52 zph=0 ext=2 status=3 req=10 margin=0.00 type=1 "
-                        "acc=000000000123 err=null"),
+                  .find("localOrderID=52 zphOrderID=0 extZphOrderID=2 orderStatus=3 lRequestID=10 "
+                        "frozenMargin=0 extOrderType=1 "
+                        "accountID=000000000123 err=null"),
               std::string::npos);
-    EXPECT_NE(holder_->next("OnRtnExtOrder", from).find("local=52 "), std::string::npos);
+    EXPECT_NE(holder_->next("OnRtnExtOrder", from).find("localOrderID=52 "), std::string::npos);
     from = holder_->spi.count();
     ASSERT_EQ(holder_->api()->ReqCancelExtOrder(&c), 0);
-    EXPECT_NE(holder_->next("OnRspCancelExtOrder", from).find("err=-58 "), std::string::npos);
+    EXPECT_NE(holder_->next("OnRspCancelExtOrder", from).find("nErrorID=-58 "), std::string::npos);
 }
 
 TEST_F(ConditionOrderE2ETest, VenueRefusalsAndExtendedKinds) {
     auto bad = trigger(61, 9, 4005.0);
     ASSERT_EQ(holder_->api()->ReqPricesTrigger(&bad), 0);
-    EXPECT_NE(holder_->next("OnRspExtInsertOrder").find("err=-120 "), std::string::npos);
+    EXPECT_NE(holder_->next("OnRspExtInsertOrder").find("nErrorID=-120 "), std::string::npos);
     bad = trigger(62, 1, 4005.0);
     bad.priceReference = 2;
     size_t from = holder_->spi.count();
     ASSERT_EQ(holder_->api()->ReqPricesTrigger(&bad), 0);
-    EXPECT_NE(holder_->next("OnRspExtInsertOrder", from).find("err=-121 "), std::string::npos);
+    EXPECT_NE(holder_->next("OnRspExtInsertOrder", from).find("nErrorID=-121 "), std::string::npos);
 
     TALVOArbitrageField ar;
     std::memset(&ar, 0, sizeof ar);
@@ -140,8 +146,9 @@ TEST_F(ConditionOrderE2ETest, VenueRefusalsAndExtendedKinds) {
     from = holder_->spi.count();
     ASSERT_EQ(holder_->api()->ReqArbitrage(&ar), 0);
     auto e = holder_->next("OnRspExtInsertOrder", from);
-    EXPECT_NE(e.find("local=71 zph=0 ext="), std::string::npos) << e;
-    EXPECT_NE(e.find("status=1 req=70 margin=0.00 type=4 acc=000000000123 err=null"),
+    EXPECT_NE(e.find("localOrderID=71 zphOrderID=0 extZphOrderID="), std::string::npos) << e;
+    EXPECT_NE(e.find("orderStatus=1 lRequestID=70 frozenMargin=0 extOrderType=4 "
+                     "accountID=000000000123 err=null"),
               std::string::npos)
         << e;
 }

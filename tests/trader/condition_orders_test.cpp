@@ -67,7 +67,7 @@ TEST_F(ConditionOrderTest, PriceTriggerChecksInTheirOrder) {
         const char* callback;
     } cases[] = {
         {"long account", [](TALVOPricesTriggerField& t) { std::memset(t.accountID, '1', 13); }, -2,
-         "err=-2 req=7"},
+         "nErrorID=-2 requestID=7"},
         {"long validate beats a bar",
          [](TALVOPricesTriggerField& t) {
              std::memset(t.validate, 'V', 13);
@@ -77,12 +77,13 @@ TEST_F(ConditionOrderTest, PriceTriggerChecksInTheirOrder) {
         {"long instrument",
          [](TALVOPricesTriggerField& t) { std::memset(t.instrumentID, 'I', 64); }, -2, ""},
         {"bar in account", [](TALVOPricesTriggerField& t) { std::strcpy(t.accountID, "9|1"); }, -3,
-         "err=-3 req=7 session=77 acc= local=-1 zph=-1 msg=accountID contains"},
+         "nErrorID=-3 requestID=7 sessionID=77 accountID= localOrderID=-1 zphOrderID=-1 "
+         "errorMsg=accountID contains"},
         {"bar in instrument",
          [](TALVOPricesTriggerField& t) { std::strcpy(t.instrumentID, "r|b"); }, -3,
-         "local=-1 zph=-1 msg=instrumentID contains"},
+         "localOrderID=-1 zphOrderID=-1 errorMsg=instrumentID contains"},
         {"bar in validate", [](TALVOPricesTriggerField& t) { std::strcpy(t.validate, "2016|01"); },
-         -3, "acc=000000000009 local=-1 zph=-1 msg=validate contains"},
+         -3, "accountID=000000000009 localOrderID=-1 zphOrderID=-1 errorMsg=validate contains"},
     };
     auto mark = front_->received().mark();
     for (const auto& c : cases) {
@@ -94,7 +95,8 @@ TEST_F(ConditionOrderTest, PriceTriggerChecksInTheirOrder) {
             auto e = next("OnRspExtInsertOrder", from);
             EXPECT_NE(e.find(c.callback), std::string::npos) << c.what << ": " << e;
             // The answer carries the numbers of the error line.
-            EXPECT_NE(e.find("OnRspExtInsertOrder local=-1 zph=-1 ext=0 status=0 req=7 "),
+            EXPECT_NE(e.find("OnRspExtInsertOrder localOrderID=-1 zphOrderID=-1 extZphOrderID=0 "
+                             "orderStatus=0 lRequestID=7 "),
                       std::string::npos)
                 << e;
         } else {
@@ -121,7 +123,8 @@ TEST_F(ConditionOrderTest, QueryAndCancelLines) {
     EXPECT_EQ(sentAfter(mark, 1342), "1342|000000000123|6|42|31|1");
     std::strcpy(c.accountID, "1|2");
     EXPECT_EQ(api_->ReqCancelExtOrder(&c), -3);
-    EXPECT_NE(next("OnRspCancelExtOrder", 0).find("msg=accountID contains"), std::string::npos);
+    EXPECT_NE(next("OnRspCancelExtOrder", 0).find("errorMsg=accountID contains"),
+              std::string::npos);
 }
 
 TEST_F(ConditionOrderTest, RefusalsOfTheOtherKindsAreOnlyReturned) {
@@ -132,8 +135,9 @@ TEST_F(ConditionOrderTest, RefusalsOfTheOtherKindsAreOnlyReturned) {
     q = query(0, 1);
     EXPECT_EQ(api_->ReqQryExtOrder(&q), -31);
     auto e = next("OnRspQryExtOrder", 0);
-    EXPECT_EQ(e.rfind("OnRspQryExtOrder last=1 acc= local=0", 0), 0u) << e;
-    EXPECT_NE(e.find("err=-31 req=5 session=-1 acc=000000000123 local=-1 zph=-1"),
+    EXPECT_EQ(e.rfind("OnRspQryExtOrder last=1 accountID= localOrderID=0", 0), 0u) << e;
+    EXPECT_NE(e.find("nErrorID=-31 requestID=5 sessionID=-1 accountID=000000000123 localOrderID=-1 "
+                     "zphOrderID=-1"),
               std::string::npos)
         << e;
     // Exactly one query callback: the kind-3 refusal raised none.
@@ -156,7 +160,8 @@ TEST_F(ConditionOrderTest, OnlyTheAllOrdersQueryKeepsItsInterval) {
     all = query(-1, 1);
     EXPECT_EQ(api_->ReqQryExtOrder(&all), -11);
     auto e = next("OnRspQryExtOrder", 0);
-    EXPECT_NE(e.find("err=-11 req=5 session=77 acc=000000000123 local=-1 zph=-1"),
+    EXPECT_NE(e.find("nErrorID=-11 requestID=5 sessionID=77 accountID=000000000123 localOrderID=-1 "
+                     "zphOrderID=-1"),
               std::string::npos)
         << e;
     auto first = front_->received().waitForCode(1340, 1s, mark);
@@ -186,21 +191,28 @@ TEST_F(ConditionRateTest, RateRefusalsCarryTheRequestAsGiven) {
     t = sampleTrigger();
     EXPECT_EQ(api_->ReqPricesTrigger(&t), -12);
     auto e = next("OnRspExtInsertOrder", 0);
-    EXPECT_NE(e.find("err=-12 req=7 session=-1 acc=9 local=31 zph=-1 "), std::string::npos) << e;
-    EXPECT_NE(e.find("inst=rb1601"), std::string::npos) << e;
+    EXPECT_NE(
+        e.find("nErrorID=-12 requestID=7 sessionID=-1 accountID=9 localOrderID=31 zphOrderID=-1 "),
+        std::string::npos)
+        << e;
+    EXPECT_NE(e.find("instrumentID=rb1601"), std::string::npos) << e;
     TALVOCancelExtOrderField c{};
     std::strcpy(c.accountID, "123");
     c.lRequestID = 3;
     c.localOrderID = 8;
     EXPECT_EQ(api_->ReqCancelExtOrder(&c), -12);
     e = next("OnRspCancelExtOrder", 0);
-    EXPECT_NE(e.find("err=-12 req=3 session=-1 acc=123 local=8 zph=-1 "), std::string::npos) << e;
+    EXPECT_NE(
+        e.find("nErrorID=-12 requestID=3 sessionID=-1 accountID=123 localOrderID=8 zphOrderID=-1 "),
+        std::string::npos)
+        << e;
     auto q = query(5, 1);
     ASSERT_EQ(api_->ReqQryExtOrder(&q), 0);
     q = query(5, 1);
     EXPECT_EQ(api_->ReqQryExtOrder(&q), -11);
     e = next("OnRspQryExtOrder", 0);
-    EXPECT_NE(e.find("err=-11 req=5 session=-1 acc=123 "), std::string::npos) << e;
+    EXPECT_NE(e.find("nErrorID=-11 requestID=5 sessionID=-1 accountID=123 "), std::string::npos)
+        << e;
 }
 
 // --- the front's lines ---
@@ -216,17 +228,20 @@ TEST_F(ConditionOrderTest, QueryAnswerLastRecordFlag) {
         const char* expected;
     } cases[] = {
         {std::string(k1350Head) + "|0|17|18|19|20|21",
-         "OnRspQryExtOrder last=0 acc=000000000123 local=31 inst=rb1601 px=3000.50 amt=2 bs=1 "
-         "req=7 cmp=8 cmpPx=3100.25 ref=9 times=10 validate=20160101 rt1=T1 rt4=T4 rl3=16 "
-         "status=1 ri3=17 ri6=21 err=null"},
-        {std::string(k1350Head) + "|1|17|18|19|20|21", "OnRspQryExtOrder last=1 acc=000000000123"},
-        {std::string(k1350Head) + "|2", "OnRspQryExtOrder last=0 acc=000000000123"},
+         "OnRspQryExtOrder last=0 accountID=000000000123 localOrderID=31 instrumentID=rb1601 "
+         "insertPrice=3000.5 orderAmount=2 buySellType=1 "
+         "lRequestID=7 compareFlag=8 comparePrice=3100.25 priceReference=9 breakDownTimes=10 "
+         "validate=20160101 reservedText1=T1 reservedText4=T4 reservedLong3=16 "
+         "orderStatus=1 reservedInt3=17 reservedInt6=21 err=null"},
+        {std::string(k1350Head) + "|1|17|18|19|20|21",
+         "OnRspQryExtOrder last=1 accountID=000000000123"},
+        {std::string(k1350Head) + "|2", "OnRspQryExtOrder last=0 accountID=000000000123"},
         // 20 fields: ends before the flag.
         {"1350|000000000123|31|rb1601|3000.5|2|3|4|1|6|7|8|3100.25|9|10|IGN15|IGN16|20160101|T1|"
          "T2|T3",
-         "OnRspQryExtOrder last=1 acc=000000000123 local=31"},
+         "OnRspQryExtOrder last=1 accountID=000000000123 localOrderID=31"},
         {"1350|5|77|000000000123|-11|-1|-1|too fast||err",
-         "OnRspQryExtOrder last=1 acc= local=0 inst= px=0.00"},
+         "OnRspQryExtOrder last=1 accountID= localOrderID=0 instrumentID= insertPrice=0"},
     };
     for (const auto& c : cases) {
         size_t from = qspi_.count();
@@ -240,19 +255,24 @@ TEST_F(ConditionOrderTest, AnswersAndReturn) {
     loginQ();
     inject("1329|31|9001|42|1|7|1|150.5|000000000123");
     EXPECT_EQ(next("OnRspExtInsertOrder", 0),
-              "OnRspExtInsertOrder local=31 zph=9001 ext=42 status=1 req=7 margin=150.50 type=1 "
-              "acc=000000000123 err=null");
+              "OnRspExtInsertOrder localOrderID=31 zphOrderID=9001 extZphOrderID=42 orderStatus=1 "
+              "lRequestID=7 frozenMargin=150.5 extOrderType=1 "
+              "accountID=000000000123 err=null");
     inject("1342|6|77|000000000123|-200|31|42|no such order||err");
     EXPECT_EQ(next("OnRspCancelExtOrder", 0),
-              "OnRspCancelExtOrder local=31 zph=42 ext=0 status=0 req=6 margin=0.00 type=0 acc= "
-              "err=-200 req=6 session=77 acc=000000000123 local=31 zph=42 msg=no such order "
-              "inst=");
+              "OnRspCancelExtOrder localOrderID=31 zphOrderID=42 extZphOrderID=0 orderStatus=0 "
+              "lRequestID=6 frozenMargin=0 extOrderType=0 accountID= "
+              "nErrorID=-200 requestID=6 sessionID=77 accountID=000000000123 localOrderID=31 "
+              "zphOrderID=42 errorMsg=no such order "
+              "instrumentID=");
     inject(
         "131|000000000123|31|rb1601|3000.5|2|3|4|1|6|8|3100.25|9|10|20160101|T1|11|T2|12|13|"
         "14.5|15|3|16|17|18|19|20|TEXT3|21");
     EXPECT_EQ(next("OnRtnExtOrder", 0),
-              "OnRtnExtOrder acc=000000000123 local=31 inst=rb1601 px=3000.50 amt=2 bs=1 cmp=8 "
-              "cmpPx=3100.25 ref=9 times=10 validate=20160101 status=3 rl4=16 rt3=TEXT3 ri5=21");
+              "OnRtnExtOrder accountID=000000000123 localOrderID=31 instrumentID=rb1601 "
+              "insertPrice=3000.5 orderAmount=2 buySellType=1 compareFlag=8 "
+              "comparePrice=3100.25 priceReference=9 breakDownTimes=10 validate=20160101 "
+              "orderStatus=3 reservedLong4=16 reservedText3=TEXT3 reservedInt5=21");
 }
 
 TEST_F(ConditionOrderTest, DiscardedCodesRaiseNothing) {

@@ -69,18 +69,20 @@ TEST_P(VersionRefusalTest, RefusedCheckRaisesOnRtnErrorMsgAndInitFails) {
 INSTANTIATE_TEST_SUITE_P(
     Refusals, VersionRefusalTest,
     ::testing::Values(RefusalCase{VersionCheckReply::NotTradeFront,
-                                  "err=-16 req=0 session=0 acc= local=0 zph=0 msg=Try to connect "
+                                  "nErrorID=-16 requestID=0 sessionID=0 accountID= localOrderID=0 "
+                                  "zphOrderID=0 errorMsg=Try to connect "
                                   "to md front using trade api"},
                       RefusalCase{VersionCheckReply::ApiTooOld,
-                                  "err=-14 req=0 session=0 acc= local=0 zph=0 msg=The API version "
+                                  "nErrorID=-14 requestID=0 sessionID=0 accountID= localOrderID=0 "
+                                  "zphOrderID=0 errorMsg=The API version "
                                   "is too low, please upgrade v15"},
-                      RefusalCase{VersionCheckReply::FrontTooOld, "err=-15 "}));
+                      RefusalCase{VersionCheckReply::FrontTooOld, "nErrorID=-15 "}));
 
 TEST_F(ConnectionTest, FrontVersionWithoutMajorIsTooOld) {
     front_->updateConfig(
         [](talvo::sim::TradeFrontConfig& c) { c.versionAnswer.frontVersion = ".5"; });
     EXPECT_EQ(init(url()), -1);
-    EXPECT_TRUE(spi_.waitFor("OnRtnErrorMsg err=-15"));
+    EXPECT_TRUE(spi_.waitFor("OnRtnErrorMsg nErrorID=-15"));
     EXPECT_EQ(TALVOAPI::SessionForTest(api_)->frontMajor.load(), 0);
 }
 
@@ -156,13 +158,13 @@ TEST_F(ConnectionTest, EveryCallbackRunsOnOneThread) {
     auto id = *front_->newestSession();
     for (int i = 0; i < 20; ++i)
         front_->sendLine(id, "1028|" + std::to_string(i) + "|0|a|-1|0|0|m|i|err");
-    ASSERT_TRUE(spi_.waitFor("OnRtnErrorMsg err=-1 req=19"));
+    ASSERT_TRUE(spi_.waitFor("OnRtnErrorMsg nErrorID=-1 requestID=19"));
     auto threads = spi_.threads();
     for (auto t : threads) EXPECT_EQ(t, threads.front());
     auto events = spi_.events();
     // Arrival order is kept.
     for (int i = 0; i < 20; ++i) {
-        EXPECT_NE(events[1 + i].find("req=" + std::to_string(i) + " "), std::string::npos);
+        EXPECT_NE(events[1 + i].find("requestID=" + std::to_string(i) + " "), std::string::npos);
     }
 }
 

@@ -165,8 +165,9 @@ TEST_F(ExtendedTest, LengthChecksComeBeforeFieldChecks) {
     EXPECT_EQ(api_->ReqMatchTriggerModify(&mtm), -2);
     // Only the -3 above raised a callback.
     auto e = next("OnRspExtInsertOrder", 0);
-    EXPECT_NE(e.find("err=-3 req=11 session=77 acc=000000000777 local=-1 zph=-1 "
-                     "msg=instrumentID contains"),
+    EXPECT_NE(e.find("nErrorID=-3 requestID=11 sessionID=77 accountID=000000000777 localOrderID=-1 "
+                     "zphOrderID=-1 "
+                     "errorMsg=instrumentID contains"),
               std::string::npos)
         << e;
     std::this_thread::sleep_for(100ms);
@@ -236,8 +237,9 @@ TEST_F(ExtendedTest, SeparatorsInAccountsAndInstrumentsAreRefused) {
         size_t from = qspi_.count();
         EXPECT_EQ(c.call(api_), -3) << c.member;
         auto e = next("OnRspExtInsertOrder", from);
-        EXPECT_NE(e.find(std::string("local=-1 zph=-1 msg=") + c.member + " contains"),
-                  std::string::npos)
+        EXPECT_NE(
+            e.find(std::string("localOrderID=-1 zphOrderID=-1 errorMsg=") + c.member + " contains"),
+            std::string::npos)
             << e;
     }
     for (int code : {1322, 1323, 1324, 1331, 1332, 1333, 1334}) {
@@ -262,8 +264,12 @@ TEST_F(ExtendedRateTest, ArbitrageIgnoresTheOrderRate) {
     plm = base<TALVOProfitLossModifyField>(12, 23);
     EXPECT_EQ(api_->ReqProfitLossModify(&plm), -12);
     auto e = next("OnRspExtInsertOrder", 0);
-    EXPECT_NE(e.find("err=-12 req=12 session=-1 acc=777 local=23 zph=-1 "), std::string::npos) << e;
-    EXPECT_NE(e.find(" inst="), std::string::npos);
+    EXPECT_NE(
+        e.find(
+            "nErrorID=-12 requestID=12 sessionID=-1 accountID=777 localOrderID=23 zphOrderID=-1 "),
+        std::string::npos)
+        << e;
+    EXPECT_NE(e.find(" instrumentID="), std::string::npos);
     auto mark = front_->received().mark();
     for (int i = 0; i < 3; ++i) {
         auto ar = base<TALVOArbitrageField>();

@@ -63,7 +63,7 @@ TEST_P(FailoverTest, InitReachesTheSecondFront) {
     if (GetParam() == FirstFront::AnotherKind) {
         // The refusal is reported first, then the second front's connection.
         ASSERT_GE(events.size(), 2u);
-        EXPECT_EQ(events[0].rfind("OnRtnErrorMsg err=-16 ", 0), 0u) << events[0];
+        EXPECT_EQ(events[0].rfind("OnRtnErrorMsg nErrorID=-16 ", 0), 0u) << events[0];
     }
     EXPECT_EQ(events.back(), "OnFrontConnected");
 

@@ -12,17 +12,13 @@ namespace {
 class QuoteSpi : public talvo::test::RecordingSpi {
   public:
     void OnRspForQuote(TALVOForQuoteRspField* r, TALVOErrorRtnField* e) override {
-        add("OnRspForQuote req=" + std::to_string(r->lRequestID) +
-            " r1=" + std::to_string(r->reservedLong1) + " acc=" + r->accountID + " " + error(e));
+        add("OnRspForQuote " + talvo::test::RecordText(*r) + " " + error(e));
     }
     void OnRtnForQuote(TALVOForQuoteRtnField* r) override {
-        add(std::string("OnRtnForQuote ") + std::to_string(r->reservedLong1) + " " +
-            std::to_string(r->reservedLong2) + " " + r->instrumentID + " " + r->exchangeID + " " +
-            r->reservedText1 + " " + std::to_string(r->reservedShort1));
+        add("OnRtnForQuote " + talvo::test::RecordText(*r));
     }
     void OnRtnForQuoteRsp(TALVOQuoteSubscribeRtnField* r) override {
-        add(std::string("OnRtnForQuoteRsp ") + r->quoteID + " " + r->exchangeID + " " +
-            r->instrumentID + " " + std::to_string(r->source) + " " + r->quoteTime);
+        add("OnRtnForQuoteRsp " + talvo::test::RecordText(*r));
     }
 };
 
@@ -65,10 +61,10 @@ TEST_F(ForQuoteTest, NotLoggedInIsReportedBeforeTheEmptyInstrument) {
     EXPECT_EQ(api_->ReqForQuote(&r), -31);
     auto e = spi_.waitFor("OnRspForQuote");
     ASSERT_TRUE(e);
-    EXPECT_EQ(
-        *e,
-        "OnRspForQuote req=0 r1=0 acc= err=-31 req=8 session=-1 acc=000000000123 local=-1 zph=-1 "
-        "msg=Not login inst=");
+    EXPECT_EQ(*e,
+              "OnRspForQuote lRequestID=0 reservedLong1=0 accountID= nErrorID=-31 requestID=8 "
+              "sessionID=-1 accountID=000000000123 localOrderID=-1 zphOrderID=-1 "
+              "errorMsg=Not login instrumentID=");
 }
 
 TEST_F(ForQuoteTest, LocalRefusalsAfterLogin) {
@@ -80,10 +76,12 @@ TEST_F(ForQuoteTest, LocalRefusalsAfterLogin) {
         const char* callback;  // empty: no callback expected
     } cases[] = {
         {"123", "", -38,
-         "err=-38 req=8 session=7 acc=000000000123 local=-1 zph=-1 msg=Invalid contract inst="},
+         "nErrorID=-38 requestID=8 sessionID=7 accountID=000000000123 localOrderID=-1 "
+         "zphOrderID=-1 errorMsg=Invalid contract instrumentID="},
         {"123", "IF|2612", -3,
-         "err=-3 req=8 session=7 acc=000000000123 local=-1 zph=-1 msg=instrumentID contains"},
-        {"1234567890123", "IF2612", -2, "err=-2 req=8"},
+         "nErrorID=-3 requestID=8 sessionID=7 accountID=000000000123 localOrderID=-1 zphOrderID=-1 "
+         "errorMsg=instrumentID contains"},
+        {"1234567890123", "IF2612", -2, "nErrorID=-2 requestID=8"},
         {"123", std::string(64, 'X'), -2, ""},
     };
     for (const auto& c : cases) {
@@ -114,20 +112,25 @@ TEST_F(ForQuoteTest, RequestLineAndAnswers) {
     front_.sendLine(id, "223|1|2|IO2612-C-4000|CFFEX|t|3");
     front_.sendLine(id, "120|" + std::string(40, 'Q') + "|CFFEX|IO2612-C-4000|2|09:30:01");
     front_.sendLine(id, "1221|9|0|000000000123|-9|-1|-1|bad|IO|err");
-    ASSERT_TRUE(spi_.waitFor("OnRspForQuote req=0"));
+    ASSERT_TRUE(spi_.waitFor("OnRspForQuote lRequestID=0"));
     auto e = spi_.events();
     auto find = [&](const std::string& p) {
         for (auto& s : e)
             if (s.rfind(p, 0) == 0) return s;
         return std::string();
     };
-    EXPECT_EQ(find("OnRspForQuote req=8"), "OnRspForQuote req=8 r1=5 acc=000000000123 err=null");
-    EXPECT_EQ(find("OnRtnForQuote "), "OnRtnForQuote 1 2 IO2612-C-4000 CFFEX t 3");
+    EXPECT_EQ(find("OnRspForQuote lRequestID=8"),
+              "OnRspForQuote lRequestID=8 reservedLong1=5 accountID=000000000123 err=null");
+    EXPECT_EQ(find("OnRtnForQuote "),
+              "OnRtnForQuote reservedLong1=1 reservedLong2=2 instrumentID=IO2612-C-4000 "
+              "exchangeID=CFFEX reservedText1=t reservedShort1=3");
     EXPECT_EQ(find("OnRtnForQuoteRsp"),
-              "OnRtnForQuoteRsp " + std::string(32, 'Q') + " CFFEX IO2612-C-4000 2 09:30:01");
-    EXPECT_EQ(find("OnRspForQuote req=0"),
-              "OnRspForQuote req=0 r1=0 acc= err=-9 req=9 session=0 acc=000000000123 local=-1 "
-              "zph=-1 msg=bad inst=IO");
+              "OnRtnForQuoteRsp quoteID=" + std::string(32, 'Q') +
+                  " exchangeID=CFFEX instrumentID=IO2612-C-4000 source=2 quoteTime=09:30:01");
+    EXPECT_EQ(find("OnRspForQuote lRequestID=0"),
+              "OnRspForQuote lRequestID=0 reservedLong1=0 accountID= nErrorID=-9 requestID=9 "
+              "sessionID=0 accountID=000000000123 localOrderID=-1 "
+              "zphOrderID=-1 errorMsg=bad instrumentID=IO");
 }
 
 }  // namespace

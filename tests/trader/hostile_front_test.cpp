@@ -54,7 +54,7 @@ TEST_F(HostileFrontTest, JunkNeverCrashesAndTheNextLineStillArrives) {
     // A stray NUL must not swallow the line after it in the same write.
     front_->send(id, std::string("1028|1|\0|x|err\r\n", 16) +
                          "1028|424242|0|acc|-9|0|0|still here||err\r\n");
-    EXPECT_TRUE(spi_.waitFor("OnRtnErrorMsg err=-9 req=424242", 5s));
+    EXPECT_TRUE(spi_.waitFor("OnRtnErrorMsg nErrorID=-9 requestID=424242", 5s));
 }
 
 }  // namespace

@@ -38,7 +38,8 @@ TEST_F(LineInjectionTest, OrderWithLineBreakInItsCategoryIsRefusedAndNothingIsSe
     EXPECT_EQ(api_->ReqInsertOrder(&f), -3);
     auto e = spi_.waitFor("OnRspInsertOrder");
     ASSERT_TRUE(e);
-    EXPECT_NE(e->find("msg=customCategory contains invalid charactor"), std::string::npos) << *e;
+    EXPECT_NE(e->find("errorMsg=customCategory contains invalid charactor"), std::string::npos)
+        << *e;
     EXPECT_FALSE(front_->received().waitFor([](const talvo::sim::ReceivedLine&) { return true; },
                                             200ms, mark));
 }

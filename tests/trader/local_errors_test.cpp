@@ -98,13 +98,17 @@ TEST_F(LocalErrorsTest, ErrorLineDecoderTable) {
         const char* expected;
     } cases[] = {
         {"1031|9|77|acc|-31|5|-00000001|Not login|IF2612|err", true,
-         "err=-31 req=9 session=77 acc=acc local=5 zph=-1 msg=Not login inst=IF2612"},
+         "nErrorID=-31 requestID=9 sessionID=77 accountID=acc localOrderID=5 zphOrderID=-1 "
+         "errorMsg=Not login instrumentID=IF2612"},
         {"1028|9|77|acc|-9|5|6|msg|err", true,
-         "err=-9 req=9 session=77 acc=acc local=5 zph=6 msg=msg inst="},
+         "nErrorID=-9 requestID=9 sessionID=77 accountID=acc localOrderID=5 zphOrderID=6 "
+         "errorMsg=msg instrumentID="},
         {"1028|9|77|acc|-9|5|6|msg|x", false, ""},
         {"1028", false, ""},
         {"err", false, ""},
-        {"1028|err", true, "err=0 req=0 session=0 acc= local=0 zph=0 msg= inst="},
+        {"1028|err", true,
+         "nErrorID=0 requestID=0 sessionID=0 accountID= localOrderID=0 zphOrderID=0 errorMsg= "
+         "instrumentID="},
     };
     for (const auto& c : cases) {
         TALVOErrorRtnField e;

@@ -143,24 +143,26 @@ INSTANTIATE_TEST_SUITE_P(
     Accounts, LoginRefusalTest,
     ::testing::Values(
         // 13 characters: LONG_ACCNTID, its 66-character text cut to 63.
-        LocalRefusal{
-            "1234567890123", -2,
-            "req=9 acc=123456789012 result=1 session=-1 localID=0 ext= err=-2 req=9 session=0 "
-            "acc=123456789012 local=0 zph=0 msg=The length of the account ID is longer than 12, "
-            "please input ag inst="},
+        LocalRefusal{"1234567890123", -2,
+                     "lRequestID=9 accountID=123456789012 loginResult=1 sessionID=-1 "
+                     "initLocalOrderID=0 loginExtInfo= nErrorID=-2 requestID=9 sessionID=0 "
+                     "accountID=123456789012 localOrderID=0 zphOrderID=0 errorMsg=The length of "
+                     "the account ID is longer than 12, "
+                     "please input ag instrumentID="},
         // A '|' in a padded account: INVAL_FEILD with the account left out.
         LocalRefusal{"12|4", -3,
-                     "acc= result=1 session=-1 localID=0 ext= err=-3 req=9 session=0 acc= local=0 "
-                     "zph=0 msg=accountID contains invalid charactor"}));
+                     "accountID= loginResult=1 sessionID=-1 initLocalOrderID=0 loginExtInfo= "
+                     "nErrorID=-3 requestID=9 sessionID=0 accountID= localOrderID=0 "
+                     "zphOrderID=0 errorMsg=accountID contains invalid charactor"}));
 
 TEST_F(LoginTest, AcceptedAnswerCountsLoginAndStoresSession) {
     connect();
     sendFront("1051|5|000000000123|0|1000|88|d1|s1|c1|z1|i1|ext");
     auto e = spi_.waitFor("OnRspUserLogin");
     ASSERT_TRUE(e);
-    EXPECT_EQ(
-        *e,
-        "OnRspUserLogin req=5 acc=000000000123 result=0 session=88 localID=1000 ext=ext err=null");
+    EXPECT_EQ(*e,
+              "OnRspUserLogin lRequestID=5 accountID=000000000123 loginResult=0 sessionID=88 "
+              "initLocalOrderID=1000 loginExtInfo=ext err=null");
     EXPECT_EQ(TALVOAPI::SessionForTest(api_)->loginCount.load(), 1);
     EXPECT_EQ(TALVOAPI::SessionForTest(api_)->sessionID.load(), 88);
 }
@@ -170,8 +172,8 @@ TEST_F(LoginTest, DuplicateLoginRefusalCountsAsLoggedIn) {
     sendFront("1051|5|000000000123|-32|This user ID [x] already login");
     auto e = spi_.waitFor("OnRspUserLogin");
     ASSERT_TRUE(e);
-    EXPECT_NE(e->find("result=1 session=-1"), std::string::npos);
-    EXPECT_NE(e->find("err=-32 req=5"), std::string::npos);
+    EXPECT_NE(e->find("loginResult=1 sessionID=-1"), std::string::npos);
+    EXPECT_NE(e->find("nErrorID=-32 requestID=5"), std::string::npos);
     EXPECT_EQ(TALVOAPI::SessionForTest(api_)->loginCount.load(), 1);
 }
 
@@ -184,7 +186,9 @@ TEST_F(LoginTest, LogoutWhileNotLoggedInIsRefusedWithoutTraffic) {
     EXPECT_EQ(api_->ReqUserLogout(&out), -35);
     auto e = spi_.waitFor("OnRspUserLogout");
     ASSERT_TRUE(e);
-    EXPECT_NE(e->find("req=4 acc=000000000123 result=1 err=-35"), std::string::npos) << *e;
+    EXPECT_NE(e->find("lRequestID=4 accountID=000000000123 logoutResult=1 nErrorID=-35"),
+              std::string::npos)
+        << *e;
     EXPECT_FALSE(front_->received().waitForCode(1052, 100ms, mark));
 }
 
@@ -193,7 +197,8 @@ TEST_F(LoginTest, TwoLoginsAndOneLogoutStillCountAsLoggedIn) {
     sendFront("1051|1|000000000123|0|1|2||||||");
     sendFront("1051|2|000000000123|0|1|2||||||");
     sendFront("1052|3|000000000123|0");
-    ASSERT_TRUE(spi_.waitFor("OnRspUserLogout req=3 acc=000000000123 result=0 err=null"));
+    ASSERT_TRUE(spi_.waitFor(
+        "OnRspUserLogout lRequestID=3 accountID=000000000123 logoutResult=0 err=null"));
     EXPECT_EQ(TALVOAPI::SessionForTest(api_)->loginCount.load(), 1);
     auto mark = front_->received().mark();
     TALVOUserLogoutField out{};
@@ -225,7 +230,7 @@ TEST_F(LoginTest, TradingDayRequestAndAnswer) {
     ASSERT_TRUE(line);
     EXPECT_EQ(line->text, "1003|12");
     sendFront("1003|12|20261213-and-more-text");
-    EXPECT_TRUE(spi_.waitFor("OnRspTradingDay req=12 date=20261213-and"));
+    EXPECT_TRUE(spi_.waitFor("OnRspTradingDay lRequestID=12 date=20261213-and"));
 }
 
 TEST_F(LoginTest, RequestsBeforeInitSendNothing) {

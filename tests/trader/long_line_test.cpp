@@ -31,9 +31,10 @@ TEST_F(LongLineTest, LineOf20000CharactersIn1500BytePiecesArrivesWhole) {
     auto id = *front_->newestSession();
     std::string line = errorLine(41, 20000 - 40);
     ASSERT_TRUE(front_->sendSplit(id, pieces(line, 1500), 1ms));
-    auto e = spi_.waitFor("OnRtnErrorMsg err=-9 req=41 ", 5s);
+    auto e = spi_.waitFor("OnRtnErrorMsg nErrorID=-9 requestID=41 ", 5s);
     ASSERT_TRUE(e);
-    EXPECT_NE(e->find("inst=END41"), std::string::npos) << "cut line: " << e->substr(0, 200);
+    EXPECT_NE(e->find("instrumentID=END41"), std::string::npos)
+        << "cut line: " << e->substr(0, 200);
 }
 
 TEST_F(LongLineTest, Line200KiBLongIsDroppedAndTheNextLineArrives) {
@@ -41,10 +42,11 @@ TEST_F(LongLineTest, Line200KiBLongIsDroppedAndTheNextLineArrives) {
     auto id = *front_->newestSession();
     std::string text = errorLine(42, 200 * 1024) + errorLine(43, 10);
     ASSERT_TRUE(front_->sendSplit(id, pieces(text, 16384), 1ms));
-    auto e = spi_.waitFor("OnRtnErrorMsg err=-9 req=43 ", 5s);
+    auto e = spi_.waitFor("OnRtnErrorMsg nErrorID=-9 requestID=43 ", 5s);
     ASSERT_TRUE(e);
-    EXPECT_NE(e->find("inst=END43"), std::string::npos);
-    for (const std::string& ev : spi_.events()) EXPECT_EQ(ev.find("req=42 "), std::string::npos);
+    EXPECT_NE(e->find("instrumentID=END43"), std::string::npos);
+    for (const std::string& ev : spi_.events())
+        EXPECT_EQ(ev.find("requestID=42 "), std::string::npos);
 }
 
 TEST_F(LongLineTest, NewConnectionDoesNotContinueTheOldPartialLine) {
@@ -58,10 +60,11 @@ TEST_F(LongLineTest, NewConnectionDoesNotContinueTheOldPartialLine) {
     ASSERT_TRUE(front_->waitForSessions(1, 2s));
     auto next = *front_->newestSession();
     front_->send(next, errorLine(45, 10));
-    auto e = spi_.waitFor("OnRtnErrorMsg err=-9 req=45 ", 3s);
+    auto e = spi_.waitFor("OnRtnErrorMsg nErrorID=-9 requestID=45 ", 3s);
     ASSERT_TRUE(e);
-    EXPECT_NE(e->find("inst=END45"), std::string::npos) << *e;
-    for (const std::string& ev : spi_.events()) EXPECT_EQ(ev.find("req=44 "), std::string::npos);
+    EXPECT_NE(e->find("instrumentID=END45"), std::string::npos) << *e;
+    for (const std::string& ev : spi_.events())
+        EXPECT_EQ(ev.find("requestID=44 "), std::string::npos);
 }
 
 }  // namespace

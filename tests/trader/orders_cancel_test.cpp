@@ -145,10 +145,12 @@ TEST_F(CancelOrderTest, NotLoggedInIsRefusedBeforeTheOrderNumbers) {
     cancel.OrderSysID[0] = '\0';
     cancel.zphOrderID = 12;
     EXPECT_EQ(api_->ReqCancelOrder(&cancel), -31);
-    ASSERT_TRUE(spi_.waitFor(
-        "OnRspCancelOrder req=77 local=0 zph=12 session=-1 acc=000000012345 inst=IF1601 "
-        "err=-31 req=77 session=-1 acc=000000012345 local=0 zph=12 msg=Not login "
-        "inst=IF1601"));
+    ASSERT_TRUE(
+        spi_.waitFor("OnRspCancelOrder lRequestID=77 localOrderID=0 zphOrderID=12 sessionID=-1 "
+                     "accountID=000000012345 instrumentID=IF1601 "
+                     "nErrorID=-31 requestID=77 sessionID=-1 accountID=000000012345 localOrderID=0 "
+                     "zphOrderID=12 errorMsg=Not login "
+                     "instrumentID=IF1601"));
 }
 
 // --- cancel-all ---
@@ -204,23 +206,27 @@ INSTANTIATE_TEST_SUITE_P(
         CancelAllCheck{"BarInAccount",
                        [](TALVOCancelAllOrderField& c) { std::strcpy(c.accountID, "1|2"); }, true,
                        -3,
-                       "OnRspCancelAllOrder req=0 acc= reserved=0 err=-3 req=55 session=77 acc= "
-                       "local=-1 zph=-1 "
-                       "msg=accountID contains invalid charactor inst="},
-        CancelAllCheck{
-            "BarInExchange", [](TALVOCancelAllOrderField& c) { std::strcpy(c.exchangeID, "S|F"); },
-            true, -3,
-            "OnRspCancelAllOrder req=0 acc= reserved=0 err=-3 req=55 session=77 acc=000000123456 "
-            "local=-1 zph=-1 msg=exchangeID contains invalid charactor inst="},
+                       "OnRspCancelAllOrder lRequestID=0 accountID= reservedShort1=0 nErrorID=-3 "
+                       "requestID=55 sessionID=77 accountID= "
+                       "localOrderID=-1 zphOrderID=-1 "
+                       "errorMsg=accountID contains invalid charactor instrumentID="},
+        CancelAllCheck{"BarInExchange",
+                       [](TALVOCancelAllOrderField& c) { std::strcpy(c.exchangeID, "S|F"); }, true,
+                       -3,
+                       "OnRspCancelAllOrder lRequestID=0 accountID= reservedShort1=0 nErrorID=-3 "
+                       "requestID=55 sessionID=77 accountID=000000123456 "
+                       "localOrderID=-1 zphOrderID=-1 errorMsg=exchangeID contains invalid "
+                       "charactor instrumentID="},
         CancelAllCheck{
             "AccountOf13",
             [](TALVOCancelAllOrderField& c) { std::memcpy(c.accountID, "1234567890123", 13); },
             true, -2,
-            "OnRspCancelAllOrder req=0 acc= reserved=0 err=-2 req=55 session=77 acc=123456789012 "},
-        CancelAllCheck{
-            "NotLoggedIn", [](TALVOCancelAllOrderField&) {}, false, -31,
-            "OnRspCancelAllOrder req=0 acc= reserved=0 err=-31 req=55 session=-1 acc=000000123456 "
-            "local=-1 zph=-1 msg=Not login inst="}),
+            "OnRspCancelAllOrder lRequestID=0 accountID= reservedShort1=0 nErrorID=-2 requestID=55 "
+            "sessionID=77 accountID=123456789012 "},
+        CancelAllCheck{"NotLoggedIn", [](TALVOCancelAllOrderField&) {}, false, -31,
+                       "OnRspCancelAllOrder lRequestID=0 accountID= reservedShort1=0 nErrorID=-31 "
+                       "requestID=55 sessionID=-1 accountID=000000123456 "
+                       "localOrderID=-1 zphOrderID=-1 errorMsg=Not login instrumentID="}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- the front's 1024 and 1222 answers ---

@@ -216,10 +216,12 @@ TEST_F(InsertOrderTest, NotLoggedInIsRefusedAfterTheOtherChecks) {
     order = sampleOrder();
     auto mark = front_->received().mark();
     EXPECT_EQ(api_->ReqInsertOrder(&order), -31);
-    ASSERT_TRUE(spi_.waitFor(
-        "OnRspInsertOrder req=44 local=11 zph=-1 session=-1 acc=000000123456 inst=cu1601 "
-        "err=-31 req=44 session=-1 acc=000000123456 local=11 zph=-1 msg=Not login "
-        "inst=cu1601"));
+    ASSERT_TRUE(
+        spi_.waitFor("OnRspInsertOrder lRequestID=44 localOrderID=11 zphOrderID=-1 sessionID=-1 "
+                     "accountID=000000123456 instrumentID=cu1601 "
+                     "nErrorID=-31 requestID=44 sessionID=-1 accountID=000000123456 "
+                     "localOrderID=11 zphOrderID=-1 errorMsg=Not login "
+                     "instrumentID=cu1601"));
     EXPECT_FALSE(front_->received().waitForCode(1021, 50ms, mark));
 }
 

@@ -79,7 +79,7 @@ TEST_F(AccountQueryTest, CapitalThrottleTimesOnlyTheSameAccount) {
     EXPECT_EQ(qryCapital("123"), 0);  // no earlier time stored
     TALVOAPI::TEST_AdvanceClock(100000);
     EXPECT_EQ(qryCapital("123", 8), -11);  // within 985 / 4 ms of the second
-    auto refusal = spi_.waitFor("OnRspCustomerCapital last=1 err=-11 req=8");
+    auto refusal = spi_.waitFor("OnRspCustomerCapital last=1 nErrorID=-11 requestID=8");
     ASSERT_TRUE(refusal) << "the refusal arrives through the query's callback";
     for (int i = 0; i < 4; ++i) EXPECT_EQ(qryCapital(i % 2 ? "456" : "789"), 0) << i;
     TALVOAPI::TEST_AdvanceClock(300000);
@@ -123,7 +123,7 @@ TEST_F(AccountQueryTest, TooLongInstrumentReturnsMinusTwoWithoutCallbackOrLine) 
 TEST_F(AccountQueryTest, LocalRefusalsArriveThroughTheQueryCallback) {
     connect();
     EXPECT_EQ(qryPosition("IF2612", 12), -31);
-    auto r = spi_.waitFor("OnRspQryPosition last=1 err=-31 req=12");
+    auto r = spi_.waitFor("OnRspQryPosition last=1 nErrorID=-31 requestID=12");
     ASSERT_TRUE(r);
     auto answers = spi_.positionsCopy();
     ASSERT_EQ(answers.size(), 1u);
@@ -132,11 +132,11 @@ TEST_F(AccountQueryTest, LocalRefusalsArriveThroughTheQueryCallback) {
     EXPECT_EQ(answers[0].rsp.lRequestID, 12);
 
     EXPECT_EQ(qryPosition("IF|26", 13), -3);
-    ASSERT_TRUE(spi_.waitFor("OnRspQryPosition last=1 err=-3 req=13"));
+    ASSERT_TRUE(spi_.waitFor("OnRspQryPosition last=1 nErrorID=-3 requestID=13"));
     auto c = zeroed<TALVOCapitalField>();
     std::strcpy(c.accountID, "12|3");
     EXPECT_EQ(api_->ReqQryCustomerCapital(&c), -3);
-    ASSERT_TRUE(spi_.waitFor("OnRspCustomerCapital last=1 err=-3 req=-1"));
+    ASSERT_TRUE(spi_.waitFor("OnRspCustomerCapital last=1 nErrorID=-3 requestID=-1"));
     std::strcpy(c.accountID, "123");
     std::strcpy(c.currencyID, "CN\r\n");
     EXPECT_EQ(api_->ReqQryCustomerCapital(&c), -3) << "the currency may not break the line";

@@ -118,7 +118,7 @@ TEST_F(OrderQueryTest, OrderQueryThrottleKeysAreInstrumentAndTypeUnlessAnOrderIs
     EXPECT_EQ(qryOrders("IF2612", 0), 0);  // new key: not timed
     EXPECT_EQ(qryOrders("IF2612", 0), 0);  // first timed one
     EXPECT_EQ(qryOrders("IF2612", 0), -11);
-    ASSERT_TRUE(spi_.waitFor("OnRspQryOrderInfo last=1 err=-11"));
+    ASSERT_TRUE(spi_.waitFor("OnRspQryOrderInfo last=1 nErrorID=-11"));
     EXPECT_EQ(qryOrders("IF2612", 1), 0) << "another instrumentType is a new key";
     EXPECT_EQ(qryOrders("IF2612", 1, 15), 0) << "a named order is never timed";
     EXPECT_EQ(qryOrders("IF2612", 1, 15), 0);
@@ -137,7 +137,7 @@ TEST_F(OrderQueryTest, ExchangeAndArbitrageInstrumentsShareTheirSlotAndNeedNoLog
     std::strcpy(s.accountID, "123");
     std::strcpy(s.instrumentID, "IF2612");
     EXPECT_EQ(api_->ReqQrySpecifyInstrument(&s), -31);
-    ASSERT_TRUE(spi_.waitFor("OnRspQrySpecifyInstrument last=1 err=-31"));
+    ASSERT_TRUE(spi_.waitFor("OnRspQrySpecifyInstrument last=1 nErrorID=-31"));
 }
 
 TEST_F(OrderQueryTest, DepthWithoutInstrumentOrExchangeIsInvalContract) {
@@ -145,7 +145,7 @@ TEST_F(OrderQueryTest, DepthWithoutInstrumentOrExchangeIsInvalContract) {
     auto d = zeroed<TALVOQryDepthMarketDataField>();
     d.lRequestID = 31;
     EXPECT_EQ(api_->ReqQryDepthMarketData(&d), -38);
-    ASSERT_TRUE(spi_.waitFor("OnRspQryDepthMarketData last=1 err=-38 req=31"));
+    ASSERT_TRUE(spi_.waitFor("OnRspQryDepthMarketData last=1 nErrorID=-38 requestID=31"));
 }
 
 TEST_F(OrderQueryTest, QuoteOrderQueryRefusesABarInTheInstrument) {
@@ -155,7 +155,7 @@ TEST_F(OrderQueryTest, QuoteOrderQueryRefusesABarInTheInstrument) {
     std::strcpy(q.accountID, "123");
     std::strcpy(q.instrumentID, "IF|2612");
     EXPECT_EQ(api_->ReqQryQuoteOrderInfo(&q), -3);
-    auto r = spi_.waitFor("OnRspQryQuoteOrderInfo last=1 err=-3 req=41");
+    auto r = spi_.waitFor("OnRspQryQuoteOrderInfo last=1 nErrorID=-3 requestID=41");
     ASSERT_TRUE(r);
     EXPECT_NE(r->find("instrumentID"), std::string::npos) << *r;
     auto t = zeroed<TALVOMatchField>();
@@ -177,7 +177,7 @@ TEST_F(OrderQueryTest, TwoInstancesThrottleEachOtherOnTheSameCurrencyPair) {
     EXPECT_EQ(api_->ReqQryExchangeRate(&r), 0);    // a new pair: not timed
     EXPECT_EQ(other->ReqQryExchangeRate(&r), 0);   // first timed
     EXPECT_EQ(api_->ReqQryExchangeRate(&r), -11);  // within 985 / 2 ms, library-wide
-    ASSERT_TRUE(spi_.waitFor("OnRspQryExchangeRate last=1 err=-11"));
+    ASSERT_TRUE(spi_.waitFor("OnRspQryExchangeRate last=1 nErrorID=-11"));
     std::strcpy(r.toCurrencyID, "EUR");
     EXPECT_EQ(other->ReqQryExchangeRate(&r), 0);
 }
@@ -334,7 +334,7 @@ TEST_F(QueryWindowTest, StatusRefusalReachesOnRtnErrorMsg) {
     st.lRequestID = 3;
     EXPECT_EQ(api_->ReqQryExchangeStatus(&st), 0);
     EXPECT_EQ(api_->ReqQryExchangeStatus(&st), -11);
-    ASSERT_TRUE(spi_.waitFor("OnRtnErrorMsg err=-11 req=3 session=-1"));
+    ASSERT_TRUE(spi_.waitFor("OnRtnErrorMsg nErrorID=-11 requestID=3 sessionID=-1"));
 }
 
 // The window refusal comes before the '|' checks: a caller's text with '|', CR or LF

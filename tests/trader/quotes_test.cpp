@@ -66,7 +66,7 @@ TEST_F(QuoteTest, InsertChecksInTheirOrder) {
         const char* callback;  // empty: no callback
     } cases[] = {
         {"long account", [](TALVOQuoteInsertField& q) { std::memset(q.accountID, '1', 13); }, -2,
-         "err=-2 req=21 session=77 acc=111111111111 local=-1"},
+         "nErrorID=-2 requestID=21 sessionID=77 accountID=111111111111 localOrderID=-1"},
         {"long instrument", [](TALVOQuoteInsertField& q) { std::memset(q.instrumentID, 'X', 64); },
          -2, ""},
         {"long quoteID beats a bar",
@@ -78,19 +78,22 @@ TEST_F(QuoteTest, InsertChecksInTheirOrder) {
         {"long category", [](TALVOQuoteInsertField& q) { std::memset(q.customCategory, 'C', 32); },
          -2, ""},
         {"bar in account", [](TALVOQuoteInsertField& q) { std::strcpy(q.accountID, "1|2"); }, -3,
-         "err=-3 req=21 session=77 acc= local=22 zph=-1 msg=accountID contains"},
+         "nErrorID=-3 requestID=21 sessionID=77 accountID= localOrderID=22 zphOrderID=-1 "
+         "errorMsg=accountID contains"},
         {"bar in instrument", [](TALVOQuoteInsertField& q) { std::strcpy(q.instrumentID, "m|1"); },
-         -3, "err=-3 req=21 session=77 acc=000000000088 local=22 zph=-1 msg=instrumentID"},
+         -3,
+         "nErrorID=-3 requestID=21 sessionID=77 accountID=000000000088 localOrderID=22 "
+         "zphOrderID=-1 errorMsg=instrumentID"},
         {"bar in quoteID", [](TALVOQuoteInsertField& q) { std::strcpy(q.quoteID, "Q|1"); }, -3,
-         "msg=quoteID contains"},
+         "errorMsg=quoteID contains"},
         {"bar in category", [](TALVOQuoteInsertField& q) { std::strcpy(q.customCategory, "C|C"); },
-         -3, "msg=customCategory contains"},
+         -3, "errorMsg=customCategory contains"},
         {"CR in category", [](TALVOQuoteInsertField& q) { std::strcpy(q.customCategory, "C\rC"); },
-         -3, "msg=customCategory contains"},
+         -3, "errorMsg=customCategory contains"},
         {"LF in category", [](TALVOQuoteInsertField& q) { std::strcpy(q.customCategory, "C\nC"); },
-         -3, "msg=customCategory contains"},
+         -3, "errorMsg=customCategory contains"},
         {"LF in quoteID", [](TALVOQuoteInsertField& q) { std::strcpy(q.quoteID, "Q\n1121"); }, -3,
-         "msg=quoteID contains"},
+         "errorMsg=quoteID contains"},
     };
     auto mark = front_->received().mark();
     for (const auto& c : cases) {
@@ -115,11 +118,14 @@ TEST_F(QuoteTest, BarInQuoteIdEchoesTheInstrument) {
     std::strcpy(q.customCategory, "a|b");
     EXPECT_EQ(api_->ReqQuoteInsert(&q), -3);
     auto e = next("OnRspQuoteInsert", 0);
-    EXPECT_NE(e.find("inst=m1601"), std::string::npos) << e;
+    EXPECT_NE(e.find("instrumentID=m1601"), std::string::npos) << e;
     // The answer record of an error line stays all zero.
-    EXPECT_NE(e.find("OnRspQuoteInsert local=0 zph=0 req=0 fee=0.00 margin=0.00 time= status=0 "
-                     "cat= inst= acc= quote= session=0 client= err=-3"),
-              std::string::npos)
+    EXPECT_NE(
+        e.find(
+            "OnRspQuoteInsert localOrderID=0 zphOrderID=0 lRequestID=0 fee=0 margin=0 orderTime= "
+            "orderStatus=0 "
+            "customCategory= instrumentID= accountID= quoteID= sessionID=0 clientID= nErrorID=-3"),
+        std::string::npos)
         << e;
 }
 
@@ -128,13 +134,14 @@ TEST_F(QuoteTest, NotLoggedInComesAfterTheFieldChecks) {
     auto q = sampleQuote();
     std::strcpy(q.quoteID, "Q|1");
     EXPECT_EQ(api_->ReqQuoteInsert(&q), -3);
-    ASSERT_NE(next("OnRspQuoteInsert", 0).find("err=-3"), std::string::npos);
+    ASSERT_NE(next("OnRspQuoteInsert", 0).find("nErrorID=-3"), std::string::npos);
     q = sampleQuote();
     size_t from = qspi_.count();
     EXPECT_EQ(api_->ReqQuoteInsert(&q), -31);
     auto e = next("OnRspQuoteInsert", from);
-    EXPECT_NE(e.find("err=-31 req=21 session=-1 acc=000000000088 local=22 zph=-1 msg=Not login "
-                     "inst=m1601"),
+    EXPECT_NE(e.find("nErrorID=-31 requestID=21 sessionID=-1 accountID=000000000088 "
+                     "localOrderID=22 zphOrderID=-1 errorMsg=Not login "
+                     "instrumentID=m1601"),
               std::string::npos)
         << e;
     auto c = sampleQuoteCancel();
@@ -156,7 +163,8 @@ TEST_F(QuoteTest, CancelLinesAndUnidentifiedQuote) {
     std::strcpy(c.OrderSysID, "");
     EXPECT_EQ(api_->ReqQuoteCancel(&c), -52);
     auto e = next("OnRspQuoteCancel", 0);
-    EXPECT_NE(e.find("err=-52 req=77 session=77 acc=000000012345 local=-1 zph=0 "),
+    EXPECT_NE(e.find("nErrorID=-52 requestID=77 sessionID=77 accountID=000000012345 "
+                     "localOrderID=-1 zphOrderID=0 "),
               std::string::npos)
         << e;
     // A counter number alone identifies the quote.
@@ -181,7 +189,7 @@ TEST_F(QuoteTest, CancelRefusesSeparatorsInEveryText) {
         size_t from = qspi_.count();
         EXPECT_EQ(api_->ReqQuoteCancel(&c), -3) << member;
         auto e = next("OnRspQuoteCancel", from);
-        EXPECT_NE(e.find(std::string("msg=") + member + " contains"), std::string::npos) << e;
+        EXPECT_NE(e.find(std::string("errorMsg=") + member + " contains"), std::string::npos) << e;
     }
     auto c = sampleQuoteCancel();
     std::memset(c.instrumentID, 'I', 64);
@@ -206,13 +214,21 @@ TEST_F(QuoteRateTest, QuotesAndCancelsCountAsOrders) {
     EXPECT_EQ(api_->ReqQuoteInsert(&q), -12);
     EXPECT_STREQ(q.accountID, "88");  // refused before normalisation
     auto e = next("OnRspQuoteInsert", 0);
-    EXPECT_NE(e.find("err=-12 req=21 session=-1 acc=88 local=22 zph=-1 "), std::string::npos) << e;
-    EXPECT_NE(e.find("inst=m1601"), std::string::npos) << e;
+    EXPECT_NE(
+        e.find(
+            "nErrorID=-12 requestID=21 sessionID=-1 accountID=88 localOrderID=22 zphOrderID=-1 "),
+        std::string::npos)
+        << e;
+    EXPECT_NE(e.find("instrumentID=m1601"), std::string::npos) << e;
     auto c = sampleQuoteCancel();
     c.zphOrderID = 4;
     EXPECT_EQ(api_->ReqQuoteCancel(&c), -12);
     e = next("OnRspQuoteCancel", 0);
-    EXPECT_NE(e.find("err=-12 req=77 session=-1 acc=12345 local=0 zph=4 "), std::string::npos) << e;
+    EXPECT_NE(
+        e.find(
+            "nErrorID=-12 requestID=77 sessionID=-1 accountID=12345 localOrderID=0 zphOrderID=4 "),
+        std::string::npos)
+        << e;
 }
 
 // --- the front's lines ---
@@ -230,7 +246,7 @@ class QuoteAnswerTest : public QuoteConditionFixture {
     void settle() {
         size_t from = qspi_.count();
         inject("124|x");
-        ASSERT_FALSE(next("OnRtnErrQuoteCancel acc=x", from).empty());
+        ASSERT_FALSE(next("OnRtnErrQuoteCancel accountID=x", from).empty());
     }
 
     std::string dir_;
@@ -240,22 +256,30 @@ TEST_F(QuoteAnswerTest, AnswersDecodeTheirOwnFieldOrder) {
     loginQ();
     inject("1121|22|9001|21|1.5|200.25|09:30:00|1|CC|m1601|000000000088|Q123|77|CLI");
     EXPECT_EQ(next("OnRspQuoteInsert", 0),
-              "OnRspQuoteInsert local=22 zph=9001 req=21 fee=1.50 margin=200.25 time=09:30:00 "
-              "status=1 cat=CC inst=m1601 acc=000000000088 quote=Q123 session=77 client=CLI "
+              "OnRspQuoteInsert localOrderID=22 zphOrderID=9001 lRequestID=21 fee=1.5 "
+              "margin=200.25 orderTime=09:30:00 "
+              "orderStatus=1 customCategory=CC instrumentID=m1601 accountID=000000000088 "
+              "quoteID=Q123 sessionID=77 clientID=CLI "
               "err=null");
     inject("1122|22|9001|21|4|CC|m1601|000000000088|Q123|77|CLI");
     EXPECT_EQ(next("OnRspQuoteCancel", 0),
-              "OnRspQuoteCancel local=22 zph=9001 req=21 fee=0.00 margin=0.00 time= status=4 "
-              "cat=CC inst=m1601 acc=000000000088 quote=Q123 session=77 client=CLI err=null");
+              "OnRspQuoteCancel localOrderID=22 zphOrderID=9001 lRequestID=21 fee=0 margin=0 "
+              "orderTime= orderStatus=4 "
+              "customCategory=CC instrumentID=m1601 accountID=000000000088 quoteID=Q123 "
+              "sessionID=77 clientID=CLI err=null");
     size_t from = qspi_.count();
     inject("1122|21|77|000000000088|-204|22|9001|unknown quote|m1601|err");
     EXPECT_EQ(next("OnRspQuoteCancel", from),
-              "OnRspQuoteCancel local=0 zph=0 req=0 fee=0.00 margin=0.00 time= status=0 cat= "
-              "inst= acc= quote= session=0 client= err=-204 req=21 session=77 "
-              "acc=000000000088 local=22 zph=9001 msg=unknown quote inst=m1601");
+              "OnRspQuoteCancel localOrderID=0 zphOrderID=0 lRequestID=0 fee=0 margin=0 orderTime= "
+              "orderStatus=0 customCategory= "
+              "instrumentID= accountID= quoteID= sessionID=0 clientID= nErrorID=-204 requestID=21 "
+              "sessionID=77 "
+              "accountID=000000000088 localOrderID=22 zphOrderID=9001 errorMsg=unknown quote "
+              "instrumentID=m1601");
     from = qspi_.count();
     inject("1121|22|9001");  // ends early: one callback with what it holds
-    EXPECT_NE(next("OnRspQuoteInsert", from).find("local=22 zph=9001 req=0 "), std::string::npos);
+    EXPECT_NE(next("OnRspQuoteInsert", from).find("localOrderID=22 zphOrderID=9001 lRequestID=0 "),
+              std::string::npos);
 }
 
 TEST_F(QuoteAnswerTest, ReturnsDecodeAndRecordTheirTopic) {
@@ -264,9 +288,13 @@ TEST_F(QuoteAnswerTest, ReturnsDecodeAndRecordTheirTopic) {
         "121|DCE|CLI|SYS1|m1601|22|SEAT|10|11|12|6|7|8.5|9.25|9001|1|000000000088|5|093000|"
         "IGNORED|TELLER|77|Q123|ok|CC|41");
     EXPECT_EQ(next("OnRtnQuoteInsert", 0),
-              "OnRtnQuoteInsert exch=DCE client=CLI sys=SYS1 inst=m1601 local=22 seat=SEAT "
-              "oc=10/11 speculator=12 amt=6/7 px=8.50/9.25 zph=9001 acc=000000000088 itype=5 "
-              "suspend=093000 teller=TELLER status=1 session=77 quote=Q123 msg=ok cat=CC");
+              "OnRtnQuoteInsert exchangeID=DCE clientID=CLI orderSysID=SYS1 instrumentID=m1601 "
+              "localOrderID=22 seatCode=SEAT "
+              "bOpenCloseType=10 sOpenCloseType=11 speculator=12 bOrderAmount=6 sOrderAmount=7 "
+              "bInsertPrice=8.5 sInsertPrice=9.25 zphOrderID=9001 accountID=000000000088 "
+              "instrumentType=5 "
+              "suspendTime=093000 entrusTeller=TELLER orderStatus=1 sessionID=77 quoteID=Q123 "
+              "errorMsg=ok customCategory=CC");
     settle();
     EXPECT_EQ(topic(), 41);
 
@@ -274,9 +302,12 @@ TEST_F(QuoteAnswerTest, ReturnsDecodeAndRecordTheirTopic) {
         "122|DCE|SYS1|m1601|000000000088|77|22|10|11|12|9001|4|3|0.5|1.5|SEAT|CLI|TELLER|2|"
         "09:31:00|Q123|CC|42");
     EXPECT_EQ(next("OnRtnQuoteCancel", 0),
-              "OnRtnQuoteCancel exch=DCE sys=SYS1 inst=m1601 acc=000000000088 session=77 "
-              "local=22 oc=10/11 speculator=12 zph=9001 status=4 cancel=3 fee=0.50 margin=1.50 "
-              "seat=SEAT client=CLI teller=TELLER bs=2 time=09:31:00 quote=Q123 cat=CC");
+              "OnRtnQuoteCancel exchangeID=DCE orderSysID=SYS1 instrumentID=m1601 "
+              "accountID=000000000088 sessionID=77 "
+              "localOrderID=22 bOpenCloseType=10 sOpenCloseType=11 speculator=12 zphOrderID=9001 "
+              "orderStatus=4 cancelAmount=3 fee=0.5 margin=1.5 "
+              "seatCode=SEAT clientID=CLI entrusTeller=TELLER buySellType=2 canceledTime=09:31:00 "
+              "quoteID=Q123 customCategory=CC");
     settle();
     EXPECT_EQ(topic(), 42);
 
@@ -284,8 +315,10 @@ TEST_F(QuoteAnswerTest, ReturnsDecodeAndRecordTheirTopic) {
         "123|DCE|CLI|m1601|SEAT|22|10|12|9001|SYS1|M7|2|8.5|000000000088|17|TELLER|09:32:00|"
         "0.1|8.5|6|2|5.5|1|0|0|0|ADJ|0|0|5|77|LARGE|Q123|CC|43");
     EXPECT_EQ(next("OnRtnQuoteMatchedInfo", 0),
-              "OnRtnQuoteMatchedInfo inst=m1601 local=22 zph=9001 sys=SYS1 match=M7 amt=2 "
-              "px=8.50 acc=000000000088 bs=1 status=2 session=77 quote=Q123 cat=CC");
+              "OnRtnQuoteMatchedInfo instrumentID=m1601 localOrderID=22 zphOrderID=9001 "
+              "OrderSysID=SYS1 matchID=M7 matchedAmount=2 "
+              "matchedPrice=8.5 accountID=000000000088 buySellType=1 orderStatus=2 sessionID=77 "
+              "quoteID=Q123 customCategory=CC");
     auto m = qspi_.lastMatch();
     EXPECT_STREQ(m.largeMarginDirect, "LARGE");
     EXPECT_EQ(m.instrumentType, 5);
@@ -296,7 +329,8 @@ TEST_F(QuoteAnswerTest, ReturnsDecodeAndRecordTheirTopic) {
     // Cut after its fourth field: one callback, nothing recorded.
     size_t from = qspi_.count();
     inject("122|DCE|SYS1|m1601|000000000088");
-    EXPECT_NE(next("OnRtnQuoteCancel", from).find("acc=000000000088 session=0"), std::string::npos);
+    EXPECT_NE(next("OnRtnQuoteCancel", from).find("accountID=000000000088 sessionID=0"),
+              std::string::npos);
     settle();
     EXPECT_EQ(topic(), 43);
     // Topic 0 records nothing either.
@@ -312,9 +346,11 @@ TEST_F(QuoteAnswerTest, FailedCancellationCutsTheQuoteIdAndKeepsTheExchange) {
     inject("124|000000000088|9001|22|m1601|5|6|CC|" + std::string(100, 'Q') + "|DCE|R1|R2|9|99");
     auto e = next("OnRtnErrQuoteCancel", 0);
     EXPECT_EQ(e,
-              "OnRtnErrQuoteCancel acc=000000000088 zph=9001 local=22 inst=m1601 r1=5 rl1=6 "
-              "rs1=0 cat=CC quote=" +
-                  std::string(32, 'Q') + " exch=DCE rt1=R1 rt2=R2 r2=9");
+              "OnRtnErrQuoteCancel accountID=000000000088 zphOrderID=9001 localOrderID=22 "
+              "instrumentID=m1601 reservedInt1=5 reservedLong1=6 "
+              "reservedShort1=0 customCategory=CC quoteID=" +
+                  std::string(32, 'Q') +
+                  " exchangeID=DCE reservedText1=R1 reservedText2=R2 reservedInt2=9");
     settle();
     EXPECT_EQ(topic(), -1);  // no topic number: no flow file
 }

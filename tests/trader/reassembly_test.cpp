@@ -40,8 +40,9 @@ TEST_F(ReassemblyTest, LineSplitAcrossTwoBuffersIsDispatchedWhole) {
     EXPECT_TRUE(events().empty());
     feed(std::string(kLogin + 2) + "\r\n");
     ASSERT_EQ(events().size(), 1u);
-    EXPECT_EQ(events()[0].rfind(
-                  "OnRspUserLogin req=7 acc=000000000123 result=0 session=77 localID=100 ext=X", 0),
+    EXPECT_EQ(events()[0].rfind("OnRspUserLogin lRequestID=7 accountID=000000000123 loginResult=0 "
+                                "sessionID=77 initLocalOrderID=100 loginExtInfo=X",
+                                0),
               0u)
         << events()[0];
 }
@@ -53,7 +54,8 @@ TEST_F(ReassemblyTest, EveryLineFedOneByteAtATimeArrivesIntact) {
     ASSERT_EQ(e.size(), 3u);
     EXPECT_EQ(e[0], e[2]);
     EXPECT_EQ(e[0],
-              "OnRtnErrorMsg err=-9 req=3 session=77 acc=acc local=1 zph=2 msg=bad inst=IF1509");
+              "OnRtnErrorMsg nErrorID=-9 requestID=3 sessionID=77 accountID=acc localOrderID=1 "
+              "zphOrderID=2 errorMsg=bad instrumentID=IF1509");
 }
 
 TEST_F(ReassemblyTest, CarriageReturnAndLineFeedInDifferentBuffers) {
@@ -74,9 +76,9 @@ TEST_F(ReassemblyTest, LongLineInPiecesArrivesWholeAndOverlongOneIsDropped) {
     feed(overlong.substr(40000) + "\r\n" + kError + "\r\n");
     auto e = events();
     ASSERT_EQ(e.size(), 2u);
-    EXPECT_NE(e[0].find("err=-5 req=1 "), std::string::npos);
-    EXPECT_NE(e[0].find(" inst=i"), std::string::npos) << "the end of the line arrived";
-    EXPECT_NE(e[1].find("req=3 "), std::string::npos);
+    EXPECT_NE(e[0].find("nErrorID=-5 requestID=1 "), std::string::npos);
+    EXPECT_NE(e[0].find(" instrumentID=i"), std::string::npos) << "the end of the line arrived";
+    EXPECT_NE(e[1].find("requestID=3 "), std::string::npos);
 }
 
 TEST_F(ReassemblyTest, NewConnectionStartsWithAnEmptyCarry) {
@@ -85,7 +87,7 @@ TEST_F(ReassemblyTest, NewConnectionStartsWithAnEmptyCarry) {
     feed(std::string(kLogin) + "\r\n");
     auto e = events();
     ASSERT_EQ(e.size(), 1u);
-    EXPECT_EQ(e[0].rfind("OnRspUserLogin req=7", 0), 0u) << e[0];
+    EXPECT_EQ(e[0].rfind("OnRspUserLogin lRequestID=7", 0), 0u) << e[0];
 }
 
 TEST_F(ReassemblyTest, SingleLineNodeDoesNotDisturbTheCarry) {
@@ -104,7 +106,7 @@ TEST_F(ReassemblyTest, SingleLineNodeDoesNotDisturbTheCarry) {
     auto e = events();
     ASSERT_EQ(e.size(), 2u);
     EXPECT_EQ(e[0].rfind("OnRspUserLogin", 0), 0u);
-    EXPECT_EQ(e[1].rfind("OnRtnErrorMsg err=-9", 0), 0u);
+    EXPECT_EQ(e[1].rfind("OnRtnErrorMsg nErrorID=-9", 0), 0u);
 }
 
 TEST_F(ReassemblyTest, UnknownCodesAndEmptyLinesAreIgnored) {

@@ -46,13 +46,14 @@ TEST_F(TransferTest, BankToFutureSendsEncryptedPasswordsAndMovesCash) {
     auto rsp = spi_.waitFor("OnRspFromBankToFutureByFuture");
     ASSERT_TRUE(rsp);
     EXPECT_EQ(*rsp,
-              "OnRspFromBankToFutureByFuture req=7 acc=000000000123 bank=B01 "
-              "bankAcc=6222000000000001 amount=12345.6780 serial=1 err=null");
+              "OnRspFromBankToFutureByFuture lRequestID=7 accountID=000000000123 bankID=B01 "
+              "bankAccount=6222000000000001 tradeAmount=12345.678 serialNumber=1 err=null");
     auto rtn = spi_.waitFor("OnRtnFromBankToFutureByFuture");
     ASSERT_TRUE(rtn);
     EXPECT_EQ(*rtn,
-              "OnRtnFromBankToFutureByFuture req=7 acc=000000000123 bank=B01 "
-              "bankAcc=6222000000000001 amount=12345.6780 serial=1 status=0 err=null");
+              "OnRtnFromBankToFutureByFuture lRequestID=7 accountID=000000000123 bankID=B01 "
+              "bankAccount=6222000000000001 tradeAmount=12345.678 serialNumber=1 transferStatus=0 "
+              "err=null");
     EXPECT_DOUBLE_EQ(cash(), before + 12345.678);
 }
 
@@ -77,12 +78,13 @@ TEST_F(TransferTest, AmountLimitsDifferPerDirection) {
         auto e = spi_.waitFor(callback, 2s, from);
         ASSERT_TRUE(e) << c.amount;
         if (c.result == -4) {
-            EXPECT_NE(e->find("err=-4 req=7 session=1001 acc=000000000123"), std::string::npos)
+            EXPECT_NE(e->find("nErrorID=-4 requestID=7 sessionID=1001 accountID=000000000123"),
+                      std::string::npos)
                 << *e;
-            EXPECT_NE(e->find("msg=tradeAmount"), std::string::npos) << *e;
+            EXPECT_NE(e->find("errorMsg=tradeAmount"), std::string::npos) << *e;
         } else {
             // Sent: the venue answers (a transfer, or its refusal for want of cash).
-            EXPECT_NE(e->find("req=7"), std::string::npos) << *e;
+            EXPECT_NE(e->find("lRequestID=7"), std::string::npos) << *e;
         }
     }
 }
@@ -92,14 +94,16 @@ TEST_F(TransferTest, NotLoggedInReachesTheDirectionsCallback) {
     EXPECT_EQ(api_->ReqFromBankToFutureByFuture(&r), -31);
     auto e = spi_.waitFor("OnRspFromBankToFutureByFuture");
     ASSERT_TRUE(e);
-    EXPECT_NE(e->find("req=0 acc= bank= bankAcc= amount=0.0000 serial=0 err=-31 req=7"),
+    EXPECT_NE(e->find("lRequestID=0 accountID= bankID= bankAccount= tradeAmount=0 serialNumber=0 "
+                      "nErrorID=-31 requestID=7"),
               std::string::npos)
         << *e;
     r = transferRecord(10);
     EXPECT_EQ(api_->ReqFromFutureToBankByFuture(&r), -31);
     e = spi_.waitFor("OnRspFromFutureToBankByFuture");
     ASSERT_TRUE(e);
-    EXPECT_NE(e->find("err=-31 req=7 session=-1 acc=000000000123 local=0 zph=0 msg=Not login"),
+    EXPECT_NE(e->find("nErrorID=-31 requestID=7 sessionID=-1 accountID=000000000123 localOrderID=0 "
+                      "zphOrderID=0 errorMsg=Not login"),
               std::string::npos)
         << *e;
 }
@@ -115,7 +119,7 @@ TEST_F(TransferTest, BarInPasswordIsEncryptedNotRefused) {
     // The venue checks it: not the account's password.
     auto e = spi_.waitFor("OnRspFromBankToFutureByFuture");
     ASSERT_TRUE(e);
-    EXPECT_NE(e->find("err=-103"), std::string::npos) << *e;
+    EXPECT_NE(e->find("nErrorID=-103"), std::string::npos) << *e;
 }
 
 // The caller's text is checked before anything is sent: "|", CR or LF is refused through the
@@ -129,19 +133,27 @@ TEST_F(TransferTest, CallerTextIsCheckedBeforeAnythingIsSent) {
         int result;
         const char* expected;  // in the error record; nullptr: no callback
     } const cases[] = {
-        {"accountID", "12|3", -3, "err=-3 req=7 session=1001 acc= local=0 zph=0 msg=accountID"},
+        {"accountID", "12|3", -3,
+         "nErrorID=-3 requestID=7 sessionID=1001 accountID= localOrderID=0 zphOrderID=0 "
+         "errorMsg=accountID"},
         {"bankID", nullptr, -2, nullptr},
-        {"accountID", "1\r\n3", -3, "err=-3 req=7 session=1001 acc= local=0 zph=0 msg=accountID"},
-        {"bankAccount", "62|22", -3, "acc=000000000123 local=0 zph=0 msg=bankAccount"},
+        {"accountID", "1\r\n3", -3,
+         "nErrorID=-3 requestID=7 sessionID=1001 accountID= localOrderID=0 zphOrderID=0 "
+         "errorMsg=accountID"},
+        {"bankAccount", "62|22", -3,
+         "accountID=000000000123 localOrderID=0 zphOrderID=0 errorMsg=bankAccount"},
         {"bankAccount", nullptr, -2, nullptr},
-        {"bankID", "B\n1", -3, "acc=000000000123 local=0 zph=0 msg=bankID"},
+        {"bankID", "B\n1", -3,
+         "accountID=000000000123 localOrderID=0 zphOrderID=0 errorMsg=bankID"},
         {"currency", nullptr, -2, nullptr},
-        {"bankPassword", "65|4321", -3, "msg=bankPassword"},
+        {"bankPassword", "65|4321", -3, "errorMsg=bankPassword"},
         {"bankPassword", nullptr, -2, nullptr},
         {"passwd", nullptr, -2, nullptr},
-        {"currency", "C|Y", -3, "msg=currency"},
-        {"accountID", "1234567|90123", -2, "err=-2 req=7 session=1001 acc= local=0"},
-        {"accountID", nullptr, -2, "err=-2 req=7 session=1001 acc=888888888888 local=0"},
+        {"currency", "C|Y", -3, "errorMsg=currency"},
+        {"accountID", "1234567|90123", -2,
+         "nErrorID=-2 requestID=7 sessionID=1001 accountID= localOrderID=0"},
+        {"accountID", nullptr, -2,
+         "nErrorID=-2 requestID=7 sessionID=1001 accountID=888888888888 localOrderID=0"},
     };
     auto mark = front_->received().mark();
     size_t first = spi_.count();
@@ -188,10 +200,12 @@ TEST_F(TransferTest, ErrorLinesAndAnswersByDirection) {
     inject("1063|9|44|000000000123|2|-230|no such transfer type|err");
     auto e = spi_.waitFor("OnRspFromFutureToBankByFuture");
     ASSERT_TRUE(e);
-    EXPECT_EQ(*e,
-              "OnRspFromFutureToBankByFuture req=0 acc= bank= bankAcc= amount=0.0000 serial=0 "
-              "err=-230 req=9 session=44 acc=000000000123 local=0 zph=0 "
-              "msg=no such transfer type inst=");
+    EXPECT_EQ(
+        *e,
+        "OnRspFromFutureToBankByFuture lRequestID=0 accountID= bankID= bankAccount= tradeAmount=0 "
+        "serialNumber=0 "
+        "nErrorID=-230 requestID=9 sessionID=44 accountID=000000000123 localOrderID=0 zphOrderID=0 "
+        "errorMsg=no such transfer type instrumentID=");
     size_t from = spi_.count();
     inject("1063|9|44|000000000123|3|-230|direction three|err");  // dropped
     inject("1063|5|000000000123|6222|12|300.5000|3|B01");         // dropped
@@ -203,13 +217,16 @@ TEST_F(TransferTest, ErrorLinesAndAnswersByDirection) {
     std::vector<std::string> seen(events.begin() + static_cast<long>(from), events.end());
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[0],
-              "OnRtnFromBankToFutureByFuture req=5 acc=000000000123 bank=B01 bankAcc=6222 "
-              "amount=300.5000 serial=12 status=0 err=null");
-    EXPECT_NE(seen[1].find("OnRtnFromFutureToBankByFuture req=0 acc= "), std::string::npos);
-    EXPECT_NE(seen[1].find("err=-231 req=5 session=44"), std::string::npos) << seen[1];
-    EXPECT_EQ(seen[2],
-              "OnRtnRepealFromFutureToBankByBank acc=000000000123 bank=B01 bankAcc=6222 "
-              "serial=12 amount=300.5000 status=1");
+              "OnRtnFromBankToFutureByFuture lRequestID=5 accountID=000000000123 bankID=B01 "
+              "bankAccount=6222 "
+              "tradeAmount=300.5 serialNumber=12 transferStatus=0 err=null");
+    EXPECT_NE(seen[1].find("OnRtnFromFutureToBankByFuture lRequestID=0 accountID= "),
+              std::string::npos);
+    EXPECT_NE(seen[1].find("nErrorID=-231 requestID=5 sessionID=44"), std::string::npos) << seen[1];
+    EXPECT_EQ(
+        seen[2],
+        "OnRtnRepealFromFutureToBankByBank accountID=000000000123 bankID=B01 bankAccount=6222 "
+        "serialNumber=12 tradeAmount=300.5 transferStatus=1");
 }
 
 TEST_F(TransferTest, FutureToBankNeedsTheCashAndTheBankMayRepealIt) {
@@ -219,7 +236,7 @@ TEST_F(TransferTest, FutureToBankNeedsTheCashAndTheBankMayRepealIt) {
     ASSERT_EQ(api_->ReqFromFutureToBankByFuture(&r), 0);
     auto e = spi_.waitFor("OnRspFromFutureToBankByFuture");
     ASSERT_TRUE(e);
-    EXPECT_NE(e->find("err=-231"), std::string::npos) << *e;
+    EXPECT_NE(e->find("nErrorID=-231"), std::string::npos) << *e;
     EXPECT_DOUBLE_EQ(cash(), before);
 
     size_t from = spi_.count();
@@ -233,8 +250,8 @@ TEST_F(TransferTest, FutureToBankNeedsTheCashAndTheBankMayRepealIt) {
     auto repeal = spi_.waitFor("OnRtnRepealFromFutureToBankByBank");
     ASSERT_TRUE(repeal);
     EXPECT_EQ(*repeal,
-              "OnRtnRepealFromFutureToBankByBank acc=000000000123 bank=B01 "
-              "bankAcc=6222000000000001 serial=1 amount=2500.0000 status=1");
+              "OnRtnRepealFromFutureToBankByBank accountID=000000000123 bankID=B01 "
+              "bankAccount=6222000000000001 serialNumber=1 tradeAmount=2500 transferStatus=1");
     EXPECT_DOUBLE_EQ(cash(), before);
     EXPECT_FALSE(talvo::sim::repealTransfer(*front_, 1));  // once only
 }
@@ -258,10 +275,12 @@ TEST_F(TransferTest, QueriesListBanksAndSerials) {
     EXPECT_EQ(line->text, "1065|4|000000000123|B01|6222000000000001|||");
     auto serial = spi_.waitFor("OnRspQryTransferSerial");
     ASSERT_TRUE(serial);
-    EXPECT_EQ(*serial,
-              "OnRspQryTransferSerial acc=000000000123 bank=B01 bankAcc=6222000000000001 "
-              "cur=CNY serial=1 type=1 amount=100.0000 fee=0.0000 status=0 remark=done last=1 "
-              "err=null");
+    EXPECT_EQ(
+        *serial,
+        "OnRspQryTransferSerial accountID=000000000123 bankID=B01 bankAccount=6222000000000001 "
+        "currency=CNY serialNumber=1 transferType=1 tradeAmount=100 fee=0 transferStatus=0 "
+        "remark=done last=1 "
+        "err=null");
 
     // The two queries share one interval.
     TALVOQryTransferBankField b;
@@ -271,7 +290,7 @@ TEST_F(TransferTest, QueriesListBanksAndSerials) {
     EXPECT_EQ(api_->ReqQryTransferBank(&b), -11);
     auto limited = spi_.waitFor("OnRspQryTransferBank");
     ASSERT_TRUE(limited);
-    EXPECT_NE(limited->find("err=-11 req=5"), std::string::npos) << *limited;
+    EXPECT_NE(limited->find("nErrorID=-11 requestID=5"), std::string::npos) << *limited;
     TALVOAPI::TEST_AdvanceClock(1000000);
     size_t from = spi_.count();
     mark = front_->received().mark();
@@ -280,8 +299,9 @@ TEST_F(TransferTest, QueriesListBanksAndSerials) {
     auto bank = spi_.waitFor("OnRspQryTransferBank", 2s, from);
     ASSERT_TRUE(bank);
     EXPECT_EQ(*bank,
-              "OnRspQryTransferBank req=5 acc=000000000123 bank=B01 bankAcc=6222000000000001 "
-              "cur=CNY last=1 err=null");
+              "OnRspQryTransferBank lRequestID=5 accountID=000000000123 bankID=B01 "
+              "bankAccount=6222000000000001 "
+              "currency=CNY last=1 err=null");
 }
 
 TEST_F(TransferTest, QueryChecksComeInTheirOrder) {
@@ -299,7 +319,8 @@ TEST_F(TransferTest, QueryChecksComeInTheirOrder) {
     EXPECT_EQ(api_->ReqQryTransferSerial(&s), -3);
     auto e = spi_.waitFor("OnRspQryTransferSerial", 2s, from);
     ASSERT_TRUE(e);
-    EXPECT_NE(e->find("err=-3 req=4 session=1001 acc=000000000123 local=-1 zph=-1 msg=bankID"),
+    EXPECT_NE(e->find("nErrorID=-3 requestID=4 sessionID=1001 accountID=000000000123 "
+                      "localOrderID=-1 zphOrderID=-1 errorMsg=bankID"),
               std::string::npos)
         << *e;
 }

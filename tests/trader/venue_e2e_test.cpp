@@ -94,22 +94,22 @@ class VenueTest : public ::testing::Test {
 TEST_F(VenueTest, WrongPasswordIsRefusedAndTheRightOneAccepted) {
     Program p(front_->url(), nullptr);
     ASSERT_TRUE(p.connect());
-    EXPECT_NE(p.login("1", "wrong").find("result=1"), std::string::npos);
-    EXPECT_NE(p.login("1", "alpha").find("result=0"), std::string::npos);
+    EXPECT_NE(p.login("1", "wrong").find("loginResult=1"), std::string::npos);
+    EXPECT_NE(p.login("1", "alpha").find("loginResult=0"), std::string::npos);
 }
 
 TEST_F(VenueTest, TwoProgramsTradeWithEachOtherAndCancel) {
     Program a(front_->url(), nullptr), b(front_->url(), nullptr);
     ASSERT_TRUE(a.connect());
     ASSERT_TRUE(b.connect());
-    ASSERT_NE(a.login("1", "alpha").find("result=0"), std::string::npos);
-    ASSERT_NE(b.login("2", "beta").find("result=0"), std::string::npos);
+    ASSERT_NE(a.login("1", "alpha").find("loginResult=0"), std::string::npos);
+    ASSERT_NE(b.login("2", "beta").find("loginResult=0"), std::string::npos);
 
     ASSERT_EQ(a.order("1", 10, 4000.2, 3, 1), 0);  // buy 3
     ASSERT_TRUE(a.spi.waitFor("OnRspInsertOrder"));
     ASSERT_EQ(b.order("2", 20, 4000.0, 2, 2), 0);  // sell 2 below: trades at the resting price
-    ASSERT_TRUE(a.spi.waitFor("OnRtnMatchedInfo local=10"));
-    ASSERT_TRUE(b.spi.waitFor("OnRtnMatchedInfo local=20"));
+    ASSERT_TRUE(a.spi.waitFor("OnRtnMatchedInfo localOrderID=10"));
+    ASSERT_TRUE(b.spi.waitFor("OnRtnMatchedInfo localOrderID=20"));
     auto am = a.spi.matchReturns().at(0);
     auto bm = b.spi.matchReturns().at(0);
     EXPECT_DOUBLE_EQ(am.matchedPrice, 4000.2);
@@ -129,7 +129,7 @@ TEST_F(VenueTest, TwoProgramsTradeWithEachOtherAndCancel) {
     c.localOrderID = 10;
     c.lRequestID = 11;
     ASSERT_EQ(a.api()->ReqCancelOrder(&c), 0);
-    ASSERT_TRUE(a.spi.waitFor("OnRtnCancelOrder local=10"));
+    ASSERT_TRUE(a.spi.waitFor("OnRtnCancelOrder localOrderID=10"));
     EXPECT_EQ(a.spi.canceledReturns().at(0).cancelAmount, 1);
     // A second cancel of the finished order is refused by the front.
     c.lRequestID = 12;
@@ -144,20 +144,20 @@ TEST_F(VenueTest, LoginResumesFromTheTopicKeptInTheFlowFile) {
         Program b(front_->url(), nullptr);
         ASSERT_TRUE(a.connect());
         ASSERT_TRUE(b.connect());
-        ASSERT_NE(a.login("1", "alpha").find("result=0"), std::string::npos);
-        ASSERT_NE(b.login("2", "beta").find("result=0"), std::string::npos);
+        ASSERT_NE(a.login("1", "alpha").find("loginResult=0"), std::string::npos);
+        ASSERT_NE(b.login("2", "beta").find("loginResult=0"), std::string::npos);
         ASSERT_EQ(a.order("1", 1, 4000.0, 1, 1), 0);
-        ASSERT_TRUE(a.spi.waitFor("OnRtnOrder local=1"));
+        ASSERT_TRUE(a.spi.waitFor("OnRtnOrder localOrderID=1"));
         a.release();  // A is gone; its next returns wait at the front
         ASSERT_EQ(b.order("2", 2, 4000.0, 1, 2), 0);
-        ASSERT_TRUE(b.spi.waitFor("OnRtnMatchedInfo local=2"));
+        ASSERT_TRUE(b.spi.waitFor("OnRtnMatchedInfo localOrderID=2"));
     }
     // A comes back resuming from its last topic: only what it missed is replayed.
     Program again(front_->url(), dir.c_str());
     again.api()->SubscribePrivateTopic(TALVOZEPHRAAPI::RESUME_FROM_LAST);
     ASSERT_TRUE(again.connect());
-    ASSERT_NE(again.login("1", "alpha").find("result=0"), std::string::npos);
-    ASSERT_TRUE(again.spi.waitFor("OnRtnMatchedInfo local=1"));
+    ASSERT_NE(again.login("1", "alpha").find("loginResult=0"), std::string::npos);
+    ASSERT_TRUE(again.spi.waitFor("OnRtnMatchedInfo localOrderID=1"));
     std::this_thread::sleep_for(200ms);
     EXPECT_TRUE(again.spi.insertAnswers().empty());
     for (const auto& o : again.spi.orderReturns())
