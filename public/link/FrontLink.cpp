@@ -257,15 +257,18 @@ void FrontLink::lost(LineSink& sink, apr_status_t rv) {
 void FrontLink::monitor(MonitorClient& client) {
     using Note = MonitorClient::Note;
     client.monitorNote(Note::kStarted);
-    long interval = timings_.heartbeatWait.load();
+    // The waits are read anew each time, so a change of the timings applies from the next wait.
+    bool shortWait = false;  // after a loss or a failed heartbeat: the reconnection interval
     int countdown = rules_.silentPeriods;
     bool failureNoted = false;
     while (!stopping()) {
+        const long interval =
+            shortWait ? timings_.reconnectWait.load() : timings_.heartbeatWait.load();
         const bool woken = heartbeat_.waitFor(interval);
         if (stopping()) break;
         if (woken) {
             // A heartbeat from the front only wakes; a lost connection shortens the wait.
-            if (!connected()) interval = timings_.reconnectWait.load();
+            if (!connected()) shortWait = true;
             continue;
         }
         if (checkRefused()) {
@@ -281,13 +284,13 @@ void FrontLink::monitor(MonitorClient& client) {
             client.monitorNote(Note::kHeartbeatFailed);
             failureNoted = true;
         }
-        interval = timings_.reconnectWait.load();
+        shortWait = true;
         if (!stopping() && client.reconnect() == 0) {
             failureNoted = false;
-            interval = timings_.heartbeatWait.load();
+            shortWait = false;
             client.monitorNote(Note::kReconnected);
         }
-        if (!connected()) interval = timings_.reconnectWait.load();
+        if (!connected()) shortWait = true;
     }
     client.monitorNote(Note::kEnded);
 }

@@ -49,19 +49,20 @@ TEST_F(MdConnectionLossTest, HeartbeatOnlyAfterTheIntervalOfSilence) {
     startFront(config);
     shortenHeartbeat(600, 3000);
     const auto mark = front_->received().mark();
+    const auto start = std::chrono::steady_clock::now();
     connect();
     // The connect probe is the only "1000" until the heartbeat task's interval ran out.
     auto probe = front_->received().waitForCode(1000, 1s, mark);
     ASSERT_TRUE(probe);
-    EXPECT_FALSE(front_->received().waitForCode(1000, 400ms, probe->seq + 1));
-    EXPECT_TRUE(front_->received().waitForCode(1000, 2s, probe->seq + 1));
+    EXPECT_TRUE(front_->received().waitForCode(1000, 3s, probe->seq + 1));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 600ms);
 }
 
 TEST_F(MdConnectionLossTest, FrontHeartbeatsKeepTheLibraryFromSendingItsOwn) {
     talvo::sim::MdFrontConfig config;
     config.answerHeartbeat = false;
     startFront(config);
-    shortenHeartbeat(400, 3000);
+    shortenHeartbeat(60000, 3000);  // no heartbeat of the library's while connecting
     const auto mark = front_->received().mark();
     connect();
     auto probe = front_->received().waitForCode(1000, 1s, mark);
@@ -69,6 +70,8 @@ TEST_F(MdConnectionLossTest, FrontHeartbeatsKeepTheLibraryFromSendingItsOwn) {
     auto session = front_->sessionHandle(probe->session);
     ASSERT_TRUE(session);
     ASSERT_TRUE(session->startHeartbeat(100ms));
+    // The front's first heartbeat ends the long wait; from then on each wait is 400 ms.
+    shortenHeartbeat(400, 3000);
     EXPECT_FALSE(front_->received().waitForCode(1000, 1200ms, probe->seq + 1));
 }
 
