@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FuzzChunks.h"
+#include "public/link/FrontLink.h"
 #include "public/protocol/DataNode.h"
 #include "public/threadpool/AprInit.h"
 #include "public/threadpool/ThreadId.h"

@@ -48,8 +48,9 @@ int CTALVOTraderApiEx::Init(char* frontAddress, TALVOZEPHRAAPI::TALVOTraderSpi* 
 }
 
 int CTALVOTraderApiEx::Join() {
-    std::shared_ptr<TALVOAPI::JoinLatch> latch = session_->joinLatch;
+    TALVOAPI::JoinLatch* latch = session_->acquireJoinLatch();
     latch->wait();
+    TALVOAPI::ReleaseJoinLatch(latch);
     return 0;
 }
 

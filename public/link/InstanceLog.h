@@ -26,6 +26,8 @@ class InstanceLog {
     bool isOpen() const { return file_.load(std::memory_order_acquire) != nullptr; }
 
     int threshold() const { return threshold_.load(std::memory_order_relaxed); }
+    // The threshold itself, for a caller that tests it without this header.
+    const std::atomic<int>& thresholdValue() const { return threshold_; }
     void setThreshold(int level) { threshold_.store(level, std::memory_order_relaxed); }
     // True when a line of this level would be written: the one test on hot paths.
     bool shows(int level) const { return level > threshold() && isOpen(); }

@@ -7,6 +7,7 @@
 #include <future>
 #include <thread>
 
+#include "public/link/FrontLink.h"
 #include "trader/session/CSessionHandle.h"
 
 namespace {

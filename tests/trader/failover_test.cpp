@@ -6,6 +6,7 @@
 #include <string>
 
 #include "TraderFixture.h"
+#include "public/link/FrontLink.h"
 #include "sim/net/FrontSession.h"
 #include "trader/session/CSessionHandle.h"
 

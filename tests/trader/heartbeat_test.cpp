@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "TraderFixture.h"
+#include "public/link/FrontLink.h"
 #include "trader/session/CSessionHandle.h"
 
 using namespace std::chrono_literals;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "TraderFixture.h"
+#include "public/link/FrontLink.h"
 #include "trader/session/CSessionHandle.h"
 
 using namespace std::chrono_literals;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "RecordingSpi.h"
+#include "public/link/FrontLink.h"
 #include "trader/errors/LocalErrors.h"
 #include "trader/session/CSessionHandle.h"
 

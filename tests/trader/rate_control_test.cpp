@@ -3,6 +3,7 @@
 
 #include "RecordingSpi.h"
 #include "public/clock/SteadyClock.h"
+#include "public/link/FrontLink.h"
 #include "public/rate_control/CAddrConf.h"
 #include "public/rate_control/CRateControl.h"
 #include "trader/requests/QueryThrottle.h"

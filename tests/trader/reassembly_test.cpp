@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "RecordingSpi.h"
+#include "public/link/FrontLink.h"
 #include "trader/session/CSessionHandle.h"
 #include "trader/tasks/CCallBackTask.h"
 

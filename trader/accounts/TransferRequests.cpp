@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/ErrorCatalogue.h"
+#include "public/link/FrontLink.h"
 #include "public/protocol/MessageCodes.h"
 #include "public/protocol/TransferLayouts.h"
 #include "public/rate_control/CRateControl.h"

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "public/link/FrontAddress.h"
+#include "public/link/FrontLink.h"
 #include "public/protocol/MessageCodes.h"
 #include "public/rate_control/CAddrConf.h"
 #include "public/threadpool/ThreadId.h"

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "public/link/FrontLink.h"
 #include "trader/session/CSessionHandle.h"
 
 namespace TALVOAPI {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/ErrorCatalogue.h"
+#include "public/link/FrontLink.h"
 #include "public/protocol/ErrorLayouts.h"
 #include "public/protocol/MessageCodes.h"
 #include "public/wire/ErrorLine.h"

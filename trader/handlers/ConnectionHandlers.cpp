@@ -9,6 +9,7 @@
 
 #include "common/EncryptOpt.h"
 #include "common/ErrorCatalogue.h"
+#include "public/link/FrontLink.h"
 #include "public/rate_control/CRateControl.h"
 #include "public/wire/LayoutCodec.h"
 #include "talvo/TALVOTraderApi.h"

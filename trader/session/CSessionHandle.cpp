@@ -1,3 +1,4 @@
+// The trader session's set-up, ordered shutdown, event queue and instance log.
 #include "trader/session/CSessionHandle.h"
 
 #include <apr_time.h>
@@ -5,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "public/link/FrontLink.h"
 #include "public/protocol/MessageCodes.h"
 #include "public/rate_control/CAddrConf.h"
 #include "public/rate_control/CRateControl.h"
@@ -33,9 +35,33 @@ LinkRules TraderLinkRules() {
 
 }  // namespace
 
+// The lines a push that found the event ring full writes to the instance log.
+class CSessionHandle::RingLog final : public RingObserver {
+  public:
+    explicit RingLog(CSessionHandle& session) : session_(session) {}
+    void ringFull(const data_node* node, Full what) override {
+        const unsigned thread = static_cast<unsigned>(GetCurThrID());
+        if (what == Full::kFirstTime) {
+            session_.TD_LOG(6, "push pitem [%u][%p] failed since the data queue is full", thread,
+                            static_cast<const void*>(node));
+        } else if (what == Full::kDroppedOnConsumer) {
+            // The callback thread is the only consumer: waiting would never end.
+            session_.TD_LOG(
+                8, "push pitem [%u][%p] to a full queue, but push thread is same as spi thread",
+                thread, static_cast<const void*>(node));
+        }
+    }
+
+  private:
+    CSessionHandle& session_;
+};
+
 CSessionHandle::CSessionHandle()
-    : joinLatch(std::make_shared<JoinLatch>()), link_(TraderLinkRules(), kEventRingSlots, 0) {
-    link_.ring().setObserver(this);
+    : link_(new FrontLink(TraderLinkRules(), kEventRingSlots, 0)),
+      ringLog_(new RingLog(*this)),
+      joinLatch_(new JoinLatch),
+      logThreshold_(&link_->log().thresholdValue()) {
+    link_->ring().setObserver(ringLog_);
     addr = new CAddrConf();
     pool = new ThreadPool("");
     pool->start_thread_pool(kPoolWorkers);
@@ -48,8 +74,8 @@ CSessionHandle::~CSessionHandle() {
     TD_LOG(6, "Release TraderApi");
     spi.store(nullptr, std::memory_order_release);
     pool->set_quit();
-    link_.beginStop();
-    if (link_.currentSocket() != nullptr) {
+    link_->beginStop();
+    if (link_->currentSocket() != nullptr) {
         // Not a layout: the session end carries the session's own number, no record.
         char line[64];
         int len = std::snprintf(line, sizeof line, "%d|%ld||\r\n", trade_code::kSessionEnd,
@@ -57,11 +83,12 @@ CSessionHandle::~CSessionHandle() {
         send_order(*this, line, static_cast<size_t>(len));
         apr_sleep(15000);
     }
-    link_.shutdownSockets();
+    link_->shutdownSockets();
     pool->stop_thread_pool();
     pool->join();
-    joinLatch->release();
-    link_.closeSockets();
+    joinLatch_->release();
+    ReleaseJoinLatch(joinLatch_);
+    link_->closeSockets();
     delete pool;
     pool = nullptr;
     delete rateRule;
@@ -71,7 +98,23 @@ CSessionHandle::~CSessionHandle() {
     delete addr;
     addr = nullptr;
     TD_LOG(6, "================TraderApi Log End===================\n");
-    link_.log().close();
+    link_->log().close();
+    delete link_;
+    delete ringLog_;
+}
+
+bool CSessionHandle::isStopping() const { return link_->stopping(); }
+bool CSessionHandle::connected() const { return link_->connected(); }
+data_node* CSessionHandle::getNewDataObj() { return NodeRing::newLineNode(); }
+void CSessionHandle::TD_LOG2(int level, const char* text) { link_->log().writeText(level, text); }
+
+JoinLatch* CSessionHandle::acquireJoinLatch() {
+    joinLatch_->references.fetch_add(1, std::memory_order_relaxed);
+    return joinLatch_;
+}
+
+void ReleaseJoinLatch(JoinLatch* latch) {
+    if (latch->references.fetch_sub(1, std::memory_order_acq_rel) == 1) delete latch;
 }
 
 void CSessionHandle::startTasks() {
@@ -80,31 +123,19 @@ void CSessionHandle::startTasks() {
 }
 
 int CSessionHandle::push(data_node* node) {
-    link_.ring().push(node);
+    link_->ring().push(node);
     return 0;
-}
-
-void CSessionHandle::ringFull(const data_node* node, Full what) {
-    const unsigned thread = static_cast<unsigned>(GetCurThrID());
-    if (what == Full::kFirstTime) {
-        TD_LOG(6, "push pitem [%u][%p] failed since the data queue is full", thread,
-               static_cast<const void*>(node));
-    } else if (what == Full::kDroppedOnConsumer) {
-        // The callback thread is the only consumer: waiting would never end.
-        TD_LOG(8, "push pitem [%u][%p] to a full queue, but push thread is same as spi thread",
-               thread, static_cast<const void*>(node));
-    }
 }
 
 void CSessionHandle::TD_LOG(int level, const char* format, ...) {
     va_list ap;
     va_start(ap, format);
-    link_.log().vwrite(level, format, ap);
+    link_->log().vwrite(level, format, ap);
     va_end(ap);
 }
 
 int CSessionHandle::OpenApiLog(const char* path) {
-    InstanceLog& log = link_.log();
+    InstanceLog& log = link_->log();
     bool hasPath = path != nullptr && path[0] != '\0';
     if (log.threshold() > 2) {
         if (hasPath) return -1;

@@ -1,7 +1,8 @@
-// Opened once an instance's threads have ended. Join waits on its own reference, so the wait
-// outlives the session that Release frees. Any thread.
+// Opened once an instance's threads have ended. The session and each Join hold a reference,
+// so a Join's wait outlives the session that Release frees. Any thread.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 
@@ -11,6 +12,8 @@ struct JoinLatch {
     std::mutex m;
     std::condition_variable cv;
     bool open = false;
+    std::atomic<int> references{1};
+
     void release() {
         std::lock_guard<std::mutex> lock(m);
         open = true;

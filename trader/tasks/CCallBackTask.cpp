@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "public/link/FrontLink.h"
 #include "public/link/LineReader.h"
 #include "public/protocol/MessageCodes.h"
 #include "public/threadpool/ThreadId.h"

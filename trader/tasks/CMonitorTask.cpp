@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "public/link/FrontLink.h"
 #include "public/protocol/MessageCodes.h"
 #include "public/threadpool/ThreadId.h"
 #include "talvo/TALVOTraderApiEx.h"

@@ -3,6 +3,7 @@
 // Tests and benchmarks only; same threading rules as the session's members themselves.
 #pragma once
 
+#include "public/link/FrontLink.h"
 #include "talvo/TALVOTraderApiEx.h"
 #include "trader/session/CSessionHandle.h"
 
