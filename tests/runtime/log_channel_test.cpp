@@ -146,7 +146,9 @@ TEST_F(LogChannelTest, Out2CreateSetsAsideAnExistingFileAndWritesLines) {
     { std::ofstream(log) << "old contents"; }
     const time_t before = time(nullptr);
     ASSERT_TRUE(out2_create(log.c_str()));
-    const time_t after = time(nullptr);
+    // time() reads the coarse clock, which may still show the last second when the library's
+    // finer clock has passed into the next.
+    const time_t after = time(nullptr) + 1;
     bool found = false;
     for (time_t t = before; t <= after && !found; ++t) {
         const fs::path backup = backupNameAt(log.string(), t);
