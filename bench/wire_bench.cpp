@@ -153,6 +153,17 @@ void BM_DecodeOrderReturnLayout(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeOrderReturnLayout);
 
+// The form the order-return and market-data handlers use: every member expanded in place.
+void BM_DecodeOrderReturnInline(benchmark::State& state) {
+    OrderReturn r;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            DecodeLineInline(kOrderReturnLayout, kLine.c_str(), kLine.size(), &r));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_DecodeOrderReturnInline);
+
 void BM_DecodeOrderReturnByHand(benchmark::State& state) {
     OrderReturn r;
     for (auto _ : state) {
@@ -232,5 +243,18 @@ void BM_EncodeOrderLayout(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EncodeOrderLayout);
+
+// The form ReqInsertOrder uses.
+void BM_EncodeOrderInline(benchmark::State& state) {
+    Order o;
+    benchmark::DoNotOptimize(&o);
+    for (auto _ : state) {
+        char buf[FieldEncoder::kDefaultCapacity];
+        benchmark::DoNotOptimize(
+            EncodeLineInline(kOrderLayout, trade_code::kInsertOrder, o, buf, sizeof buf));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_EncodeOrderInline);
 
 }  // namespace

@@ -48,7 +48,7 @@ constexpr auto kMarketDataLayout =
 // Decodes a 1015 line (NUL-terminated at line[length], without "\r\n") into *snapshot, which
 // is zeroed first. False when the line ends before field 26 (nothing must be raised then).
 inline bool DecodeMarketDataLine(const char* line, size_t length, MdSnapshot* snapshot) noexcept {
-    if (DecodeLine(kMarketDataLayout, line, length, snapshot) < kMarketDataLayout.kEntries) {
+    if (DecodeLineInline(kMarketDataLayout, line, length, snapshot) < kMarketDataLayout.kEntries) {
         return false;
     }
     // "HH:MM:SS.mmm": the time keeps eight characters, the milliseconds follow the dot.

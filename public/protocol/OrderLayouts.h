@@ -216,7 +216,7 @@ inline void DecodeLineWithTopic(const L& layout, const char* line, size_t length
     *topicID = 0;
     FieldScanner scanner(line, length);
     if (scanner.Skip(1) < 1) return;
-    if (DecodeFields(layout, scanner, rec) < L::kEntries) return;
+    if (DecodeFieldsInline(layout, scanner, rec) < L::kEntries) return;
     FieldView f;
     if (scanner.Next(&f)) *topicID = FieldToInt(f);
 }

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstring>
 #include <ostream>
-#include <tuple>
 
 #include "public/wire/MessageLayout.h"
 
@@ -32,32 +31,14 @@ void DumpValue(std::ostream& os, const char* label,
 void DumpValue(std::ostream& os, const char* label, bool value);  // 1 or 0
 void DumpText(std::ostream& os, const char* label, const char* text, size_t width);
 
-namespace wire_detail {
-
-template <class R>
-inline void DumpEntry(std::ostream&, const WireSkip&, const R&) {}
-
-template <class R, auto M>
-inline void DumpEntry(std::ostream& os, const WireField<M>& field, const R& rec) {
-    using F = WireField<M>;
-    const auto& member = rec.*M;
-    if constexpr (F::kKind == WireKind::kText) {
-        DumpText(os, field.name, member, F::kWidth);
-    } else if constexpr (F::kKind == WireKind::kLong) {
-        DumpValue(os, field.name, static_cast<long>(member));
-    } else {
-        DumpValue(os, field.name, member);
-    }
-}
-
-}  // namespace wire_detail
+// The member lines of a slot table (RecordDump.cpp).
+void DumpSlots(std::ostream& os, const FieldSlot* slots, size_t count, const void* rec);
 
 // The member lines only, for dumps that add a context label in front of them
 // or extra lines after them.
 template <class L>
 inline void DumpMembers(std::ostream& os, const L& layout, const typename L::Record& rec) {
-    std::apply([&](const auto&... entry) { (wire_detail::DumpEntry(os, entry, rec), ...); },
-               layout.entries);
+    DumpSlots(os, layout.slots.data(), L::kEntries, &rec);
 }
 
 // A whole dump without extra lines.

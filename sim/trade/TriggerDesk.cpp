@@ -123,13 +123,9 @@ std::string triggerQueryLine(const VenueTrigger& trigger, bool last) {
     char buffer[2048];
     TALVOAPI::FieldEncoder enc(buffer, sizeof buffer);
     enc.AddCode(kQueryAnswer);
-    auto add = [&](const auto& layout) {
-        std::apply([&](const auto&... e) { (TALVOAPI::wire_detail::EncodeEntry(e, q, enc), ...); },
-                   layout.entries);
-    };
-    add(TALVOAPI::kQryPricesTriggerHead);
+    TALVOAPI::EncodeFields(TALVOAPI::kQryPricesTriggerHead, q, enc);
     enc.AddInt(last ? 1 : 0);
-    add(TALVOAPI::kQryPricesTriggerTail);
+    TALVOAPI::EncodeFields(TALVOAPI::kQryPricesTriggerTail, q, enc);
     int length = enc.Finish();
     return length < 0 ? std::string() : std::string(buffer, static_cast<size_t>(length));
 }

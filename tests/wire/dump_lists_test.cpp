@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <set>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "public/protocol/ErrorLayouts.h"
@@ -17,16 +16,12 @@
 namespace TALVOAPI {
 namespace {
 
-inline void AddName(std::vector<std::string>&, const WireSkip&) {}
-template <auto M>
-void AddName(std::vector<std::string>& names, const WireField<M>& field) {
-    names.push_back(field.name);
-}
-
 template <class L>
 std::vector<std::string> Names(const L& layout) {
     std::vector<std::string> names;
-    std::apply([&](const auto&... entry) { (AddName(names, entry), ...); }, layout.entries);
+    for (const FieldSlot& slot : layout.slots) {
+        if (slot.kind != WireKind::kSkip) names.push_back(slot.name);
+    }
     return names;
 }
 

@@ -200,5 +200,38 @@ TEST(EncodeLine, UnterminatedTextIsCutAsDecodingKeepsItAndSmallBufferFails) {
     EXPECT_STREQ(small, "");
 }
 
+// The slot walkers and the inline codecs (used on the hot paths) must agree byte for byte,
+// on every kind of member, on skipped fields, on short lines and on unterminated text.
+template <class L>
+void ExpectInlineAgrees(const L& layout, const typename L::Record& rec, const std::string& line) {
+    char slotBuf[1024];
+    char inlineBuf[1024];
+    const int slotLen = EncodeLine(layout, 7, rec, slotBuf, sizeof slotBuf);
+    const int inlineLen = EncodeLineInline(layout, 7, rec, inlineBuf, sizeof inlineBuf);
+    ASSERT_EQ(slotLen, inlineLen);
+    EXPECT_EQ(std::string(slotBuf, slotLen), std::string(inlineBuf, inlineLen));
+
+    typename L::Record bySlots;
+    typename L::Record byInline;
+    std::memset(&bySlots, 0x5a, sizeof bySlots);
+    std::memset(&byInline, 0x5a, sizeof byInline);
+    EXPECT_EQ(DecodeLine(layout, line.c_str(), line.size(), &bySlots),
+              DecodeLineInline(layout, line.c_str(), line.size(), &byInline))
+        << line;
+    EXPECT_EQ(0, std::memcmp(&bySlots, &byInline, sizeof bySlots)) << line;
+}
+
+TEST(InlineCodec, AgreesWithTheSlotWalker) {
+    OrderRecord unterminated = SampleOrder();
+    std::memset(unterminated.accountID, 'A', sizeof unterminated.accountID);
+    unterminated.orderProperty = '\0';
+    ExpectInlineAgrees(kOrderLayout, SampleOrder(),
+                       "1021|000000123456|11|cu1601|3456.78|22|-1|2|6|CUST|12.5");
+    ExpectInlineAgrees(kOrderLayout, unterminated, "1021|" + std::string(40, 'x') + "|7|i");
+    ExpectInlineAgrees(kStatusLayout, StatusRecord{1, 2, 3, 4, 'x'}, "5|1|9999999999|70000");
+    ExpectInlineAgrees(kSkipLayout, SkipRecord{"ab", "cd"}, "9|ab|ignored|cd|extra");
+    ExpectInlineAgrees(kSkipLayout, SkipRecord{"", ""}, "9");
+}
+
 }  // namespace
 }  // namespace TALVOAPI

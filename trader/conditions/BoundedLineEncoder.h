@@ -5,26 +5,12 @@
 #pragma once
 
 #include <cstddef>
-#include <cstring>
 #include <initializer_list>
-#include <tuple>
 
 #include "public/wire/FieldEncoder.h"
 #include "public/wire/LayoutCodec.h"
 
 namespace TALVOAPI {
-
-namespace bounded_detail {
-template <class R, auto M>
-inline void EncodeBounded(const WireField<M>& entry, const R& rec, FieldEncoder& enc) noexcept {
-    using F = WireField<M>;
-    if constexpr (F::kKind == WireKind::kText) {
-        enc.AddText(rec.*M, ::strnlen(rec.*M, F::kWidth - 1));
-    } else {
-        wire_detail::EncodeEntry(entry, rec, enc);
-    }
-}
-}  // namespace bounded_detail
 
 // Returns the line length, or -1 when it does not fit cap (nothing may be sent then).
 template <class L>
@@ -32,8 +18,7 @@ inline int EncodeBoundedLine(const L& layout, long code, const typename L::Recor
                              size_t cap, std::initializer_list<long> trailer = {}) noexcept {
     FieldEncoder enc(buf, cap);
     enc.AddCode(code);
-    std::apply([&](const auto&... entry) { (bounded_detail::EncodeBounded(entry, rec, enc), ...); },
-               layout.entries);
+    EncodeFields(layout, rec, enc);  // texts at most to their width less one
     for (long value : trailer) enc.AddInt(value);
     return enc.Finish();
 }

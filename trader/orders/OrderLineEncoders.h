@@ -19,7 +19,7 @@ namespace TALVOAPI {
 // beyond the writable range): nothing may be sent then.
 inline int EncodeInsertOrderLine(const TALVOInsertOrderField& req, char* buf,
                                  size_t cap = FieldEncoder::kDefaultCapacity) noexcept {
-    return EncodeLine(kInsertOrderLayout, trade_code::kInsertOrder, req, buf, cap);
+    return EncodeLineInline(kInsertOrderLayout, trade_code::kInsertOrder, req, buf, cap);
 }
 
 // The 1022 line: account, counter order number, local order number, instrument, request
@@ -27,7 +27,7 @@ inline int EncodeInsertOrderLine(const TALVOInsertOrderField& req, char* buf,
 // unterminated (exchange, exchange order number) are cut to their width less one.
 inline int EncodeCancelOrderLine(const TALVOCancelOrderField& req, char* buf,
                                  size_t cap = 512) noexcept {
-    return EncodeLine(kCancelOrderLayout, trade_code::kCancelOrder, req, buf, cap);
+    return EncodeLineInline(kCancelOrderLayout, trade_code::kCancelOrder, req, buf, cap);
 }
 
 // The 1222 line: request number, account, exchange (empty: every exchange).
