@@ -1,10 +1,14 @@
-// The order, trade and quote order queries (1032, 1033, 1136). Any program
-// thread; the answers arrive on the callback thread (OrderAnswerQueries.cpp).
+// The order, trade and quote order queries (1032, 1033, 1136): the queries, sent from any
+// program thread, and the handlers of their answers, on the callback thread (records live
+// on its stack for the duration of the callback).
 #include "public/protocol/MessageCodes.h"
 #include "public/protocol/OrderQueryLayouts.h"
+#include "talvo/TALVOTraderApi.h"
 #include "talvo/TALVOTraderApiEx.h"
+#include "trader/queries/QueryAnswerSupport.h"
 #include "trader/queries/QueryRequestSupport.h"
 #include "trader/requests/QueryThrottle.h"
+#include "trader/tasks/CRecvTask.h"
 
 using namespace TALVOAPI;
 using namespace TALVOAPI::query;
@@ -137,3 +141,58 @@ int CTALVOTraderApiEx::ReqQryQuoteOrderInfo(TALVOQuoteOrderField* req) {
     }
     return SendQuery(s, kQryQuoteOrderLayout, code, *req);
 }
+
+// --- answers ---
+
+namespace TALVOAPI {
+
+using namespace query;
+
+namespace {
+
+// An error answer to the order or trade query keeps the order's keys.
+template <class Record>
+void copyOrderKeys(Record& r, const TALVOErrorRtnField& e) {
+    r.lRequestID = e.requestID;
+    r.zphOrderID = e.zphOrderID;
+    r.localOrderID = e.localOrderID;
+    CopyText(r.accountID, e.accountID);
+    CopyText(r.instrumentID, e.instrumentID);
+}
+
+}  // namespace
+
+void CRecvTask::RspQryOrderInfo(char* line, int len) {
+    auto* spi = spi_;
+    AnswerQuery(*session_, kOrderInfoAnswerLayout, kOrderInfoDump,
+                {kOrderInfoFlagField, true, "TALVOOrderCommRtnField", true, "RspQryOrderInfo"},
+                line, len, copyOrderKeys<TALVOOrderCommRtnField>,
+                [spi](TALVOOrderCommRtnField* r, TALVOErrorRtnField* e, bool last) {
+                    spi->OnRspQryOrderInfo(r, e, last);
+                });
+}
+
+void CRecvTask::RspQryMatchInfo(char* line, int len) {
+    auto* spi = spi_;
+    AnswerQuery(*session_, kMatchInfoAnswerLayout, kMatchInfoDump,
+                {kMatchInfoFlagField, true, "TALVOMatchedRtnField", true, "RspQryMatchInfo"}, line,
+                len, copyOrderKeys<TALVOMatchedRtnField>,
+                [spi](TALVOMatchedRtnField* r, TALVOErrorRtnField* e, bool last) {
+                    spi->OnRspQryMatchInfo(r, e, last);
+                });
+}
+
+// A quote order line that ends before its flag is not the last; an error answer
+// leaves the record zero.
+void CRecvTask::RspQryQuoteOrderInfo(char* line, int len) {
+    auto* spi = spi_;
+    AnswerQuery(
+        *session_, kQuoteOrderAnswerLayout, kQuoteOrderDump,
+        {kQuoteOrderFlagField, false, "TALVOQuoteOrderRtnField", true, "RspQryQuoteOrderInfo"},
+        line, len, [](TALVOQuoteOrderRtnField&, const TALVOErrorRtnField&) {},
+        [spi](TALVOQuoteOrderRtnField* r, TALVOErrorRtnField* e, bool last) {
+            spi->OnRspQryQuoteOrderInfo(r, e, last);
+        });
+}
+
+}  // namespace TALVOAPI
