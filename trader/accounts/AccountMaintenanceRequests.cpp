@@ -152,7 +152,7 @@ int CTALVOTraderApiEx::ReqEquityComputMode() {
 int CTALVOTraderApiEx::ReqQryQuoteNotice(TALVOQryQuoteNoticeField* p) {
     CSessionHandle& s = *session_;
     if (p == nullptr) return -1;
-    int rv = checkQuoteQuery(s, throttle_->quoteQueries, kQryQuoteNoticeCode, p->lRequestID,
+    int rv = checkQuoteQuery(s, throttle_->slot(trade_code::kQryForQuote), kQryQuoteNoticeCode, p->lRequestID,
                              p->accountID, p->exchangeID, p->instrumentID, false);
     if (rv != 0) return rv;
     char line[256];
@@ -164,7 +164,7 @@ int CTALVOTraderApiEx::ReqQryQuoteNotice(TALVOQryQuoteNoticeField* p) {
 int CTALVOTraderApiEx::ReqQryForQuote(TALVOQryForQuoteField* p) {
     CSessionHandle& s = *session_;
     if (p == nullptr) return -1;
-    int rv = checkQuoteQuery(s, throttle_->quoteQueries, kQryForQuoteCode, p->lRequestID,
+    int rv = checkQuoteQuery(s, throttle_->slot(trade_code::kQryForQuote), kQryForQuoteCode, p->lRequestID,
                              p->accountID, p->exchangeID, p->instrumentID, true);
     if (rv != 0) return rv;
     char line[256];

@@ -75,7 +75,7 @@ int CTALVOTraderApiEx::ReqBillConfirm(TALVOBillConfirmField* p) {
     // Timed only when the account is the one stored by the last accepted query of the slot.
     const char* account = p->accountID;
     if (IsKeyedQryLimit(
-            s, throttle_->bill, s.queryInterval.load(),
+            s, throttle_->slot(trade_code::kQryBill), s.queryInterval.load(),
             {kBillConfirmCode, account, p->lRequestID, -1, -1, ""},
             [account](const auto& slot) {
                 return std::strncmp(slot.lastKey, account, sizeof slot.lastKey) == 0;
@@ -106,7 +106,7 @@ int CTALVOTraderApiEx::ReqQryBill(TALVOQryBillField* p) {
         return INVAL_FEILD.code;
     }
     if (!loggedIn(s, p->accountID, p->lRequestID, kQryBillCode)) return NOT_LOGIN.code;
-    if (IsQryLimit(s, throttle_->bill, kQryBillCode, p->accountID, p->lRequestID, -1, -1, "",
+    if (IsQryLimit(s, throttle_->slot(trade_code::kQryBill), kQryBillCode, p->accountID, p->lRequestID, -1, -1, "",
                    s.queryInterval.load())) {
         return FAST_RATE_QRY.code;
     }

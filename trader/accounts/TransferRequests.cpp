@@ -179,7 +179,7 @@ int CTALVOTraderApiEx::ReqFromFutureToBankByFuture(TALVOReqTransferField* req) {
 int CTALVOTraderApiEx::ReqQryTransferBank(TALVOQryTransferBankField* p) {
     CSessionHandle& s = *session_;
     if (p == nullptr) return -1;
-    int rv = checkTransferQuery(s, throttle_->transferQueries, kTransferBankCode, p->accountID,
+    int rv = checkTransferQuery(s, throttle_->slot(trade_code::kQryTransferBank), kTransferBankCode, p->accountID,
                                 p->bankID, nullptr, p->lRequestID);
     if (rv != 0) return rv;
     char line[256];
@@ -191,7 +191,7 @@ int CTALVOTraderApiEx::ReqQryTransferBank(TALVOQryTransferBankField* p) {
 int CTALVOTraderApiEx::ReqQryTransferSerial(TALVOQryTransferSerialField* p) {
     CSessionHandle& s = *session_;
     if (p == nullptr) return -1;
-    int rv = checkTransferQuery(s, throttle_->transferQueries, kTransferSerialCode, p->accountID,
+    int rv = checkTransferQuery(s, throttle_->slot(trade_code::kQryTransferBank), kTransferSerialCode, p->accountID,
                                 p->bankID, p->bankAccount, p->lRequestID);
     if (rv != 0) return rv;
     char line[256];

@@ -42,7 +42,7 @@ int CTALVOTraderApiEx::ReqQryCustomerCapital(TALVOCapitalField* req) {
 
     const char* account = req->accountID;
     if (IsKeyedQryLimit(
-            s, throttle_->capital, IntervalMs(s, 4), {code, account, req->lRequestID, -1, -1, ""},
+            s, throttle_->slot(code), IntervalMs(s, 4), {code, account, req->lRequestID, -1, -1, ""},
             [account](const auto& slot) { return SameText(slot.lastKey, account, 13); },
             [account](auto& slot) { StoreKey(slot.lastKey, account); })) {
         return FAST_RATE_QRY.code;
@@ -76,7 +76,7 @@ int CTALVOTraderApiEx::ReqQryPosition(TALVOPositionField* req) {
     // A query naming an instrument other than the last one is never timed.
     const char* instrument = req->instrumentID;
     if (IsKeyedQryLimit(
-            s, throttle_->position, IntervalMs(s, 4),
+            s, throttle_->slot(trade_code::kQryPosition), IntervalMs(s, 4),
             {code, req->accountID, req->lRequestID, -1, -1, instrument},
             [instrument](const auto& slot) {
                 return instrument[0] == '\0' || SameText(slot.lastKey, instrument, 64);
@@ -115,7 +115,7 @@ int CTALVOTraderApiEx::ReqQryPositionDetail(TALVOPositionDetailField* req) {
     // for another instrument this one goes out untimed.
     const char* instrument = req->instrumentID;
     if (IsKeyedQryLimit(
-            s, throttle_->position, IntervalMs(s, 2),
+            s, throttle_->slot(trade_code::kQryPosition), IntervalMs(s, 2),
             {code, req->accountID, req->lRequestID, -1, -1, instrument},
             [instrument](const auto& slot) {
                 return slot.lastKey[0] == '\0' || SameText(slot.lastKey, instrument, 64);

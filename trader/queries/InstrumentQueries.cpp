@@ -36,7 +36,7 @@ int checkExchangeQuery(CSessionHandle& s, CQueryThrottleState& throttle, int cod
     }
     const char* exchange = req->exchangeID;
     if (IsKeyedQryLimit(
-            s, throttle.exchangeInstrument, IntervalMs(s, 1),
+            s, throttle.slot(trade_code::kQryExchangeInstrument), IntervalMs(s, 1),
             {code, req->accountID, req->lRequestID, -1, -1, ""},
             [exchange](const auto& slot) {
                 return exchange[0] == '\0' || SameText(slot.lastKey, exchange, 8);
@@ -86,7 +86,7 @@ int CTALVOTraderApiEx::ReqQrySpecifyInstrument(TALVOSpecificInstrumentField* req
     }
     const char* instrument = req->instrumentID;
     if (IsKeyedQryLimit(
-            s, throttle_->specifyInstrument, IntervalMs(s, 1),
+            s, throttle_->slot(code), IntervalMs(s, 1),
             {code, req->accountID, req->lRequestID, -1, -1, instrument},
             [instrument](const auto& slot) { return SameText(slot.lastKey, instrument, 64); },
             [instrument](auto& slot) { StoreKey(slot.lastKey, instrument); })) {
@@ -187,7 +187,7 @@ int CTALVOTraderApiEx::ReqQryTradeCode(TALVOQryTradeCodeField* req) {
     if (!IsLogined(s, req->accountID, req->lRequestID, -1, -1, "", code)) return NOT_LOGIN.code;
     const char* account = req->accountID;
     if (IsKeyedQryLimit(
-            s, throttle_->bill, IntervalMs(s, 1), {code, account, req->lRequestID, -1, -1, ""},
+            s, throttle_->slot(trade_code::kQryBill), IntervalMs(s, 1), {code, account, req->lRequestID, -1, -1, ""},
             [account](const auto& slot) { return SameText(slot.lastKey, account, 13); },
             [account](auto& slot) { StoreKey(slot.lastKey, account); })) {
         return FAST_RATE_QRY.code;

@@ -58,7 +58,7 @@ int CTALVOTraderApiEx::ReqQryOrderInfo(TALVOOrderField* req) {
     const char* instrument = req->instrumentID;
     const int type = req->instrumentType;
     if (IsKeyedQryLimit(
-            s, throttle_->orderInfo, IntervalMs(s, 1),
+            s, throttle_->slot(code), IntervalMs(s, 1),
             {code, req->accountID, req->lRequestID, req->localOrderID, req->zphOrderID, instrument},
             [&](const auto& slot) {
                 return anyOrder && SameInstrumentAndType(slot, instrument, type);
@@ -99,7 +99,7 @@ int CTALVOTraderApiEx::ReqQryMatchInfo(TALVOMatchField* req) {
     const char* instrument = req->instrumentID;
     const int type = req->instrumentType;
     if (IsKeyedQryLimit(
-            s, throttle_->matchInfo, IntervalMs(s, 1),
+            s, throttle_->slot(code), IntervalMs(s, 1),
             {code, req->accountID, req->lRequestID, -1, req->zphOrderID, instrument},
             [&](const auto& slot) {
                 return anyOrder && SameInstrumentAndType(slot, instrument, type);
@@ -135,7 +135,7 @@ int CTALVOTraderApiEx::ReqQryQuoteOrderInfo(TALVOQuoteOrderField* req) {
         return NOT_LOGIN.code;
     }
     if (req->localOrderID <= 0 && req->zphOrderID <= 0 &&
-        IsQryLimit(s, throttle_->quoteQueries, code, req->accountID, req->lRequestID,
+        IsQryLimit(s, throttle_->slot(trade_code::kQryForQuote), code, req->accountID, req->lRequestID,
                    req->localOrderID, req->zphOrderID, req->instrumentID, IntervalMs(s, 1))) {
         return FAST_RATE_QRY.code;
     }

@@ -4,6 +4,7 @@
 // key together, so a key test, the interval test and the store are one step.
 #pragma once
 
+#include <map>
 #include <mutex>
 
 namespace TALVOAPI {
@@ -25,17 +26,22 @@ struct CurrencyPairSlot : QuerySlot {
     char lastTo[32] = {};    // guarded by mutex
 };
 
+// The slots of one instance, found by the message code of the query that owns each; queries
+// that share a slot (positions and position details, ...) name the owner's code. A slot is
+// made on the first query of its kind and lives as long as the instance, so a new throttled
+// query needs no entry here. Any request thread.
 struct CQueryThrottleState {
-    KeyedQuerySlot<64> orderInfo;
-    KeyedQuerySlot<64> matchInfo;
-    KeyedQuerySlot<64> position;  // shared by positions and position details
-    KeyedQuerySlot<13> capital;
-    KeyedQuerySlot<16> exchangeInstrument;  // shared with arbitrage instruments
-    KeyedQuerySlot<64> specifyInstrument;
-    KeyedQuerySlot<13> bill;  // bill confirmation, trade codes and bills
-    QuerySlot quoteQueries;   // quote requests, quote notices and quote orders
-    QuerySlot transferQueries;
-    QuerySlot extOrder;
+  public:
+    using Slot = KeyedQuerySlot<64>;  // wide enough for every key a query stores
+
+    Slot& slot(int ownerCode) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return slots_[ownerCode];  // std::map: a slot never moves once made
+    }
+
+  private:
+    std::mutex mutex_;
+    std::map<int, Slot> slots_;  // guarded by mutex_
 };
 
 }  // namespace TALVOAPI
