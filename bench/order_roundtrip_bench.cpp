@@ -3,9 +3,13 @@
 // measures the library's receive and callback path plus the loopback socket and
 // the simulator's handling, so it is an upper bound for the library's share.
 // Its floor, in the same run: a TCP ping-pong of request- and answer-sized
-// messages between two threads that block in recv(). Both report p50 and p99.
+// messages between two threads that block in recv(). The spinning mode
+// (TALVO_SPIN=forever, the program thread also spinning for its answer) runs
+// beside a ping-pong whose client spins on recv(MSG_DONTWAIT). All report p50, p90
+// and p99.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -20,49 +24,77 @@
 
 namespace {
 
+using talvo::bench::Mode;
+
+// Counts the answers; the program thread waits for the next one blocked on a condition
+// variable, or, in the spinning mode, spinning on the count.
 class WaitingSpi : public TALVOZEPHRAAPI::TALVOTraderSpi {
   public:
+    explicit WaitingSpi(Mode mode) : mode_(mode) {}
     void OnFrontConnected() override { signal(); }
     void OnRspUserLogin(TALVOUserLoginInfoRtnField*, TALVOErrorRtnField*) override { signal(); }
     void OnRspInsertOrder(TALVOOrderRspDataRtnField*, TALVOErrorRtnField*) override { signal(); }
     bool wait() {
+        if (mode_ == Mode::kSpinning) {
+            const long deadline = talvo::bench::nowNs() + 5000000000L;
+            while (count_.load(std::memory_order_acquire) == taken_) {
+                if (talvo::bench::nowNs() > deadline) return false;
+                talvo::bench::cpuRelax();
+            }
+            ++taken_;
+            return true;
+        }
         std::unique_lock<std::mutex> lock(m_);
-        bool ok = cv_.wait_for(lock, std::chrono::seconds(5), [&] { return count_ > 0; });
-        if (ok) --count_;
+        bool ok = cv_.wait_for(lock, std::chrono::seconds(5), [&] { return count_ > taken_; });
+        if (ok) ++taken_;
         return ok;
     }
 
   private:
     void signal() {
+        if (mode_ == Mode::kSpinning) {
+            count_.fetch_add(1, std::memory_order_release);
+            return;
+        }
         std::lock_guard<std::mutex> lock(m_);
-        ++count_;
+        count_.fetch_add(1, std::memory_order_relaxed);
         cv_.notify_one();
     }
+    const Mode mode_;
     std::mutex m_;
     std::condition_variable cv_;
-    int count_ = 0;
+    std::atomic<long> count_{0};
+    long taken_ = 0;  // the program thread's own
 };
 
 void reportPercentiles(benchmark::State& state, std::vector<long>& took) {
     if (took.empty()) return;
     std::sort(took.begin(), took.end());
-    state.counters["p50_us"] = took[took.size() / 2] / 1000.0;
-    state.counters["p99_us"] = took[std::min(took.size() - 1, took.size() * 99 / 100)] / 1000.0;
+    auto at = [&](size_t percent) {
+        return took[std::min(took.size() - 1, took.size() * percent / 100)] / 1000.0;
+    };
+    state.counters["p50_us"] = at(50);
+    state.counters["p90_us"] = at(90);
+    state.counters["p99_us"] = at(99);
 }
 
-void BM_OrderRoundTrip(benchmark::State& state) {
+void orderRoundTrip(benchmark::State& state, Mode mode) {
     talvo::sim::TradeFront front;
     if (front.start() != 0) {
         state.SkipWithError("simulator did not start");
         return;
     }
-    WaitingSpi spi;
-    auto* api = TALVOZEPHRAAPI::TALVOTraderApi::CreateTALVOTraderApi(nullptr);
-    std::string url = front.url();
-    if (api->Init(url.data(), &spi) != 0 || !spi.wait()) {
-        state.SkipWithError("no connection");
-        api->Release();
-        return;
+    WaitingSpi spi(mode);
+    TALVOZEPHRAAPI::TALVOTraderApi* api = nullptr;
+    {
+        talvo::bench::SpinScope spin(mode);
+        api = TALVOZEPHRAAPI::TALVOTraderApi::CreateTALVOTraderApi(nullptr);
+        std::string url = front.url();
+        if (api->Init(url.data(), &spi) != 0 || !spi.wait()) {
+            state.SkipWithError("no connection");
+            api->Release();
+            return;
+        }
     }
     TALVOUserLoginField login{};
     std::strcpy(login.accountID, "123");
@@ -91,24 +123,25 @@ void BM_OrderRoundTrip(benchmark::State& state) {
     api->Release();
     front.stop();
 }
-BENCHMARK(BM_OrderRoundTrip)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // The floor: request-sized bytes one way, answer-sized bytes back, each side a
 // thread blocking in recv() on a loopback TCP connection with TCP_NODELAY.
 constexpr size_t kRequestBytes = 200;
 constexpr size_t kAnswerBytes = 300;
 
-bool recvAll(int fd, char* buf, size_t n) {
+bool recvAll(int fd, char* buf, size_t n, Mode mode = Mode::kBlocking) {
+    static const std::atomic<bool> never{false};
     size_t got = 0;
     while (got < n) {
-        ssize_t r = ::recv(fd, buf + got, n - got, 0);
+        ssize_t r = talvo::bench::recvIn(mode, fd, buf + got, n - got, never);
         if (r <= 0) return false;
         got += static_cast<size_t>(r);
     }
     return true;
 }
 
-void BM_TcpPingPong(benchmark::State& state) {
+// The client reads in `mode`; the echo side always blocks, as the simulator does.
+void tcpPingPong(benchmark::State& state, Mode mode) {
     int listener = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -135,7 +168,7 @@ void BM_TcpPingPong(benchmark::State& state) {
     for (auto _ : state) {
         long start = talvo::bench::nowNs();
         ::send(fd, request, sizeof request, MSG_NOSIGNAL);
-        if (!recvAll(fd, answer, sizeof answer)) {
+        if (!recvAll(fd, answer, sizeof answer, mode)) {
             state.SkipWithError("echo lost");
             break;
         }
@@ -147,6 +180,15 @@ void BM_TcpPingPong(benchmark::State& state) {
     echo.join();
     ::close(listener);
 }
+
+// Each mode right after its floor.
+void BM_TcpPingPong(benchmark::State& state) { tcpPingPong(state, Mode::kBlocking); }
 BENCHMARK(BM_TcpPingPong)->UseRealTime()->Unit(benchmark::kMicrosecond);
+void BM_OrderRoundTrip(benchmark::State& state) { orderRoundTrip(state, Mode::kBlocking); }
+BENCHMARK(BM_OrderRoundTrip)->UseRealTime()->Unit(benchmark::kMicrosecond);
+void BM_SpinPingPong(benchmark::State& state) { tcpPingPong(state, Mode::kSpinning); }
+BENCHMARK(BM_SpinPingPong)->UseRealTime()->Unit(benchmark::kMicrosecond);
+void BM_OrderRoundTripSpin(benchmark::State& state) { orderRoundTrip(state, Mode::kSpinning); }
+BENCHMARK(BM_OrderRoundTripSpin)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
