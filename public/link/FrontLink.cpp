@@ -9,6 +9,7 @@
 
 #include "public/link/FrontAddress.h"
 #include "public/link/FrontSocket.h"
+#include "public/link/ShortSlice.h"
 #include "public/link/ThreadPin.h"
 #include "public/log/Log.h"
 
@@ -199,8 +200,10 @@ void FrontLink::loadSpin() {
 // The queue first: a local line produced before a front line was read comes before it.
 // Front lines are dispatched as they are read, with no hand-over between threads. A read
 // that drained the socket goes straight back to the wait: a second read would find nothing.
+// The short slice lets the thread take the CPU from busy threads as soon as its data wakes it.
 void FrontLink::serve(LineSink& sink) {
     ring_.becomeConsumer();
+    if (!AskShortSlice()) log_.write(5, "#%s the reading thread keeps its time slice", rules_.tag);
     const ThreadPin pin(spin_.cpu);
     if (spin_.spins() || spin_.cpu >= 0) noteSpin(pin.refused(), pin.reason());
     long spinFrom = 0;

@@ -98,8 +98,7 @@ bool ParseSpinVariable(const char* text, SpinSettings* out) {
     return true;
 }
 
-SpinSettings ReadSpinSettings(const char* configPath, const char* variable,
-                              const char** rejected) {
+SpinSettings ReadSpinSettings(const char* configPath, const char* variable, const char** rejected) {
     SpinSettings settings;
     *rejected = nullptr;
     readFile(configPath, &settings, rejected);

@@ -27,8 +27,7 @@ bool ParseSpinVariable(const char* text, SpinSettings* out);
 // The settings of a new instance: the file at configPath (absent: nothing), then the
 // variable's value (null: not set). A malformed value is skipped and named in *rejected (a
 // static text, null when all were taken) so the caller can log it.
-SpinSettings ReadSpinSettings(const char* configPath, const char* variable,
-                              const char** rejected);
+SpinSettings ReadSpinSettings(const char* configPath, const char* variable, const char** rejected);
 
 constexpr char kSpinConfigFile[] = "talvo_api.conf";
 constexpr char kSpinVariable[] = "TALVO_SPIN";
