@@ -5,9 +5,11 @@
 // a thread spinning on recv(MSG_DONTWAIT); both quiet and with two busy loops
 // beside them ("busy"). Single lines are written about 50 µs apart by a bare front
 // in this program; each line carries its sequence number, so the callback (or the
-// floor) stamps its arrival. Also counts heap allocations per line, and measures
-// lines per second to the callback for a burst, beside the blocking floor.
+// floor) stamps its arrival. Also counts heap allocations per line, measures
+// lines per second to the callback for a burst, beside the blocking floor, and the
+// CPU both libraries use while connected to a silent front.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -299,6 +301,45 @@ const bool g_latencyRegistered = [] {
     }
     return true;
 }();
+
+// --- idle: both libraries connected to a front that sends nothing ---
+
+double processCpuSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The CPU the whole process uses while a trader and an md instance sit connected and idle, in
+// percent of one core (the bare fronts' threads are blocked in recv() meanwhile).
+void BM_IdleCpu(benchmark::State& state) {
+    double percent = 0;
+    for (auto _ : state) {
+        BenchFront tradeFront(tradeAnswer());
+        BenchFront mdFront(talvo::sim::mdCheckAnswerLine(talvo::sim::MdFrontConfig{}));
+        std::vector<long> unused(1);
+        TraderStamp traderSpi(unused);
+        MdStamp mdSpi(unused);
+        auto* trader = TALVOZEPHRAAPI::TALVOTraderApi::CreateTALVOTraderApi(nullptr);
+        auto* md = TALVOZEPHRAMDAPI::TALVOMdApi::CreateTALVOMdApi();
+        std::string tradeUrl = tradeFront.url();
+        std::string mdUrl = mdFront.url();
+        if (trader->Init(tradeUrl.data(), &traderSpi) != 0 || md->Init(mdUrl.data(), &mdSpi) != 0) {
+            state.SkipWithError("no connection");
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            const double before = processCpuSeconds();
+            const long start = nowNs();
+            std::this_thread::sleep_for(std::chrono::seconds(3));
+            percent = 100.0 * (processCpuSeconds() - before) / ((nowNs() - start) / 1e9);
+        }
+        md->Release();
+        trader->Release();
+    }
+    state.counters["cpu_%"] = percent;
+}
+BENCHMARK(BM_IdleCpu)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // --- throughput: a burst written as fast as loopback takes it, to the last callback ---
 
