@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,7 +39,11 @@ inline void setNoDelay(int fd) {
 
 class BenchFront {
   public:
-    explicit BenchFront(std::string checkAnswer) : answer_(std::move(checkAnswer) + "\r\n") {
+    // After the check, each whole line the client sends is given to `answerer`, and what it
+    // returns (a whole line with its "\r\n", or nothing) is written back at once.
+    using Answerer = std::function<std::string(const std::string& line)>;
+    explicit BenchFront(std::string checkAnswer, Answerer answerer = nullptr)
+        : answer_(std::move(checkAnswer) + "\r\n"), answerer_(std::move(answerer)) {
         listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
@@ -94,11 +99,15 @@ class BenchFront {
         if (client_ < 0) return;
         setNoDelay(client_);
         std::string got;
+        std::string pending;
         char buf[4096];
         while (!stop_) {
             ssize_t n = ::recv(client_, buf, sizeof buf, 0);
             if (n <= 0) return;
-            if (checked_) continue;  // heartbeats and the rest are drained
+            if (checked_) {
+                if (answerer_) answerLines(pending, buf, static_cast<size_t>(n));
+                continue;  // without an answerer, heartbeats and the rest are drained
+            }
             got.append(buf, static_cast<size_t>(n));
             if (got.find("1002|") != std::string::npos &&
                 got.find("\r\n", got.find("1002|")) != std::string::npos) {
@@ -108,7 +117,19 @@ class BenchFront {
         }
     }
 
+    void answerLines(std::string& pending, const char* data, size_t n) {
+        pending.append(data, n);
+        size_t start = 0;
+        for (size_t end; (end = pending.find("\r\n", start)) != std::string::npos;
+             start = end + 2) {
+            const std::string reply = answerer_(pending.substr(start, end - start));
+            if (!reply.empty()) ::send(client_, reply.data(), reply.size(), MSG_NOSIGNAL);
+        }
+        pending.erase(0, start);
+    }
+
     std::string answer_;
+    Answerer answerer_;
     int listen_ = -1;
     int client_ = -1;
     int port_ = 0;

@@ -3,8 +3,9 @@
 // measures the library's receive and callback path plus the loopback socket and
 // the simulator's handling, so it is an upper bound for the library's share.
 // Its floor, in the same run: a TCP ping-pong of request- and answer-sized
-// messages between two threads that block in recv(). The spinning mode
-// (TALVO_SPIN=forever, the program thread also spinning for its answer) runs
+// messages between two threads that block in recv(). The same round trip with each
+// order sent from the previous answer's callback (no hand-over to the program
+// thread), in the default and the spinning mode (TALVO_SPIN=forever); the latter
 // beside a ping-pong whose client spins on recv(MSG_DONTWAIT). All report p50, p90
 // and p99.
 #include <benchmark/benchmark.h>
@@ -19,52 +20,68 @@
 #include <vector>
 
 #include "BenchFront.h"
+#include "public/protocol/OrderLayouts.h"
 #include "sim/trade/TradeFront.h"
+#include "sim/trade/TradeFrontConfig.h"
+#include "sim/trade/TradeHandlers.h"
 #include "talvo/TALVOTraderApi.h"
 
 namespace {
 
 using talvo::bench::Mode;
 
-// Counts the answers; the program thread waits for the next one blocked on a condition
-// variable, or, in the spinning mode, spinning on the count.
+// The orders of a run, sent either by the program thread (which waits for each answer) or
+// from the callback of the previous answer, as a program that reacts on the callback thread.
+struct OrderChain {
+    TALVOZEPHRAAPI::TALVOTraderApi* api = nullptr;
+    TALVOInsertOrderField order{};
+    long start = 0;
+    size_t left = 0;
+    std::vector<long> took;
+    std::atomic<bool> done{false};
+
+    // Stamps and sends the next order: false when it did not go out.
+    bool sendNext() {
+        ++order.localOrderID;
+        order.insertPrice = 3000.0 + static_cast<double>(order.localOrderID % 100) * 0.2;
+        start = talvo::bench::nowNs();
+        return api->ReqInsertOrder(&order) == 0;
+    }
+};
+
+// Counts the answers for a program thread that waits on a condition variable; with a chain
+// set, each order answer sends the next order from the callback.
 class WaitingSpi : public TALVOZEPHRAAPI::TALVOTraderSpi {
   public:
-    explicit WaitingSpi(Mode mode) : mode_(mode) {}
     void OnFrontConnected() override { signal(); }
     void OnRspUserLogin(TALVOUserLoginInfoRtnField*, TALVOErrorRtnField*) override { signal(); }
-    void OnRspInsertOrder(TALVOOrderRspDataRtnField*, TALVOErrorRtnField*) override { signal(); }
-    bool wait() {
-        if (mode_ == Mode::kSpinning) {
-            const long deadline = talvo::bench::nowNs() + 5000000000L;
-            while (count_.load(std::memory_order_acquire) == taken_) {
-                if (talvo::bench::nowNs() > deadline) return false;
-                talvo::bench::cpuRelax();
-            }
-            ++taken_;
-            return true;
+    void OnRspInsertOrder(TALVOOrderRspDataRtnField*, TALVOErrorRtnField*) override {
+        if (chain_ == nullptr) {
+            signal();
+            return;
         }
+        chain_->took.push_back(talvo::bench::nowNs() - chain_->start);
+        if (--chain_->left == 0 || !chain_->sendNext()) chain_->done = true;
+    }
+    bool wait() {
         std::unique_lock<std::mutex> lock(m_);
-        bool ok = cv_.wait_for(lock, std::chrono::seconds(5), [&] { return count_ > taken_; });
-        if (ok) ++taken_;
+        bool ok = cv_.wait_for(lock, std::chrono::seconds(5), [&] { return count_ > 0; });
+        if (ok) --count_;
         return ok;
     }
+    // Set before the chain's first order; the callback thread owns the chain from then on.
+    void chain(OrderChain* chain) { chain_ = chain; }
 
   private:
     void signal() {
-        if (mode_ == Mode::kSpinning) {
-            count_.fetch_add(1, std::memory_order_release);
-            return;
-        }
         std::lock_guard<std::mutex> lock(m_);
-        count_.fetch_add(1, std::memory_order_relaxed);
+        ++count_;
         cv_.notify_one();
     }
-    const Mode mode_;
     std::mutex m_;
     std::condition_variable cv_;
-    std::atomic<long> count_{0};
-    long taken_ = 0;  // the program thread's own
+    int count_ = 0;
+    OrderChain* chain_ = nullptr;
 };
 
 void reportPercentiles(benchmark::State& state, std::vector<long>& took) {
@@ -78,50 +95,85 @@ void reportPercentiles(benchmark::State& state, std::vector<long>& took) {
     state.counters["p99_us"] = at(99);
 }
 
-void orderRoundTrip(benchmark::State& state, Mode mode) {
-    talvo::sim::TradeFront front;
-    if (front.start() != 0) {
-        state.SkipWithError("simulator did not start");
-        return;
-    }
-    WaitingSpi spi(mode);
-    TALVOZEPHRAAPI::TALVOTraderApi* api = nullptr;
+// The round trip against the front at `url`; `inCallback`: each next order goes out from the
+// previous answer's callback (20000 orders) instead of from the program thread.
+void orderRoundTrip(benchmark::State& state, const std::string& url, Mode mode, bool inCallback) {
+    WaitingSpi spi;
+    OrderChain chain;
     {
         talvo::bench::SpinScope spin(mode);
-        api = TALVOZEPHRAAPI::TALVOTraderApi::CreateTALVOTraderApi(nullptr);
-        std::string url = front.url();
-        if (api->Init(url.data(), &spi) != 0 || !spi.wait()) {
+        chain.api = TALVOZEPHRAAPI::TALVOTraderApi::CreateTALVOTraderApi(nullptr);
+        std::string list = url;
+        if (chain.api->Init(list.data(), &spi) != 0 || !spi.wait()) {
             state.SkipWithError("no connection");
-            api->Release();
+            chain.api->Release();
             return;
         }
     }
     TALVOUserLoginField login{};
     std::strcpy(login.accountID, "123");
     std::strcpy(login.passwd, "secret");
-    api->ReqUserLogin(&login);
+    chain.api->ReqUserLogin(&login);
     spi.wait();
-    TALVOInsertOrderField order{};
-    std::strcpy(order.accountID, "123");
-    std::strcpy(order.instrumentID, "IF2612");
-    order.orderAmount = 1;
-    order.buySellType = 1;
-    long id = 1;
-    std::vector<long> took;
-    took.reserve(1 << 20);
+    std::strcpy(chain.order.accountID, "123");
+    std::strcpy(chain.order.instrumentID, "IF2612");
+    chain.order.orderAmount = 1;
+    chain.order.buySellType = 1;  // priced to rest, never to trade
+    chain.took.reserve(1 << 20);
     for (auto _ : state) {
-        order.localOrderID = id++;
-        order.insertPrice = 3000.0 + static_cast<double>(id % 100) * 0.2;  // rests, never trades
-        long start = talvo::bench::nowNs();
-        if (api->ReqInsertOrder(&order) != 0 || !spi.wait()) {
+        if (inCallback) {
+            chain.left = 20000;
+            spi.chain(&chain);
+            if (!chain.sendNext()) chain.done = true;
+            for (int i = 0; i < 60000 && !chain.done; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (chain.left != 0) state.SkipWithError("order lost");
+            continue;
+        }
+        if (!chain.sendNext() || !spi.wait()) {
             state.SkipWithError("order lost");
             break;
         }
-        took.push_back(talvo::bench::nowNs() - start);
+        chain.took.push_back(talvo::bench::nowNs() - chain.start);
     }
-    reportPercentiles(state, took);
-    api->Release();
+    reportPercentiles(state, chain.took);
+    chain.api->Release();
+}
+
+// Through the simulated front, which checks, books and answers each order.
+void simRoundTrip(benchmark::State& state, Mode mode, bool inCallback) {
+    talvo::sim::TradeFront front;
+    if (front.start() != 0) {
+        state.SkipWithError("simulator did not start");
+        return;
+    }
+    orderRoundTrip(state, front.url(), mode, inCallback);
     front.stop();
+}
+
+// Through a bare front whose one thread answers each line at once, like the ping-pong's echo:
+// what is left beyond the ping-pong is the library's own path.
+void bareRoundTrip(benchmark::State& state, Mode mode, bool inCallback) {
+    TALVOOrderRspDataRtnField rsp{};
+    rsp.localOrderID = 1;
+    rsp.zphOrderID = 9001;
+    rsp.orderStatus = 1;
+    std::strcpy(rsp.accountID, "000000000123");
+    std::strcpy(rsp.instrumentID, "IF2612");
+    rsp.orderAmount = 1;
+    char line[1024];
+    const int n = TALVOAPI::EncodeLine(TALVOAPI::kInsertAnswerLayout, 1023, rsp, line, sizeof line);
+    const std::string insertAnswer(line, static_cast<size_t>(n));
+    const std::string loginAnswer = "1051|1|000000000123|0|100|77|||||\r\n";
+    talvo::bench::BenchFront front(
+        talvo::sim::versionCheckAnswerLine(talvo::sim::VersionCheckAnswer{},
+                                           talvo::sim::VersionCheckReply::Pass),
+        [&](const std::string& request) -> std::string {
+            if (request.rfind("1021|", 0) == 0) return insertAnswer;
+            if (request.rfind("1051|", 0) == 0) return loginAnswer;
+            return {};
+        });
+    orderRoundTrip(state, front.url(), mode, inCallback);
 }
 
 // The floor: request-sized bytes one way, answer-sized bytes back, each side a
@@ -181,14 +233,31 @@ void tcpPingPong(benchmark::State& state, Mode mode) {
     ::close(listener);
 }
 
-// Each mode right after its floor.
+// Each mode right after its floor. The spinning mode sends from the callback: a program
+// thread spinning for the answer beside the spinning reader would need a third core.
 void BM_TcpPingPong(benchmark::State& state) { tcpPingPong(state, Mode::kBlocking); }
 BENCHMARK(BM_TcpPingPong)->UseRealTime()->Unit(benchmark::kMicrosecond);
-void BM_OrderRoundTrip(benchmark::State& state) { orderRoundTrip(state, Mode::kBlocking); }
+void BM_OrderRoundTrip(benchmark::State& state) { simRoundTrip(state, Mode::kBlocking, false); }
 BENCHMARK(BM_OrderRoundTrip)->UseRealTime()->Unit(benchmark::kMicrosecond);
+void BM_OrderRoundTripInCallback(benchmark::State& state) {
+    simRoundTrip(state, Mode::kBlocking, true);
+}
+BENCHMARK(BM_OrderRoundTripInCallback)->Iterations(1)->UseRealTime();
+void BM_BareRoundTrip(benchmark::State& state) { bareRoundTrip(state, Mode::kBlocking, false); }
+BENCHMARK(BM_BareRoundTrip)->UseRealTime()->Unit(benchmark::kMicrosecond);
+void BM_BareRoundTripInCallback(benchmark::State& state) {
+    bareRoundTrip(state, Mode::kBlocking, true);
+}
+BENCHMARK(BM_BareRoundTripInCallback)->Iterations(1)->UseRealTime();
 void BM_SpinPingPong(benchmark::State& state) { tcpPingPong(state, Mode::kSpinning); }
 BENCHMARK(BM_SpinPingPong)->UseRealTime()->Unit(benchmark::kMicrosecond);
-void BM_OrderRoundTripSpin(benchmark::State& state) { orderRoundTrip(state, Mode::kSpinning); }
-BENCHMARK(BM_OrderRoundTripSpin)->UseRealTime()->Unit(benchmark::kMicrosecond);
+void BM_OrderRoundTripSpinInCallback(benchmark::State& state) {
+    simRoundTrip(state, Mode::kSpinning, true);
+}
+BENCHMARK(BM_OrderRoundTripSpinInCallback)->Iterations(1)->UseRealTime();
+void BM_BareRoundTripSpinInCallback(benchmark::State& state) {
+    bareRoundTrip(state, Mode::kSpinning, true);
+}
+BENCHMARK(BM_BareRoundTripSpinInCallback)->Iterations(1)->UseRealTime();
 
 }  // namespace
