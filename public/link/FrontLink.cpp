@@ -225,7 +225,10 @@ void FrontLink::serve(LineSink& sink) {
 // The spinning mode: true while the thread should look again without blocking. The window
 // runs from the last lines read (or from the end of the last wait).
 bool FrontLink::keepSpinning(FrontReader::Pass pass, long* spinFrom) const {
-    const long now = static_cast<long>(apr_time_now());
+    // The monotonic clock: a step of the wall clock must not stretch the window.
+    const long now = static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                           std::chrono::steady_clock::now().time_since_epoch())
+                                           .count());
     if (pass != FrontReader::Pass::Idle || *spinFrom == 0) *spinFrom = now;
     if (spin_.spinMicros == SpinSettings::kForever || now - *spinFrom < spin_.spinMicros) {
         CpuRelax();
