@@ -4,6 +4,7 @@
 #include <apr_time.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -239,25 +240,22 @@ bool FrontLink::keepSpinning(FrontReader::Pass pass, long* spinFrom) const {
 }
 
 void FrontLink::noteSpin(bool pinRefused, int reason) {
-    InstanceLog& log = log_;
     if (pinRefused) {
-        // Also on the library-wide channel: a program without an instance log sees it too.
-        log.write(6,
-                  "#%s spin: CPU %d does not exist or may not be used (error %d); the "
-                  "reading thread is not pinned",
-                  rules_.tag, spin_.cpu, reason);
-        LOG(6,
-            "#%s spin: CPU %d does not exist or may not be used (error %d); the reading "
-            "thread is not pinned",
-            rules_.tag, spin_.cpu, reason);
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "#%s spin: CPU %d does not exist or may not be used (error %d); the reading "
+                      "thread is not pinned",
+                      rules_.tag, spin_.cpu, reason);
+        log_.write(6, "%s", text);
+        LOG(6, "%s", text);  // a program without an instance log sees it too
     } else if (spin_.cpu >= 0) {
-        log.write(5, "#%s spin: the reading thread runs on CPU %d", rules_.tag, spin_.cpu);
+        log_.write(5, "#%s spin: the reading thread runs on CPU %d", rules_.tag, spin_.cpu);
     }
     if (spin_.spinMicros == SpinSettings::kForever) {
-        log.write(5, "#%s spin: the reading thread spins and never blocks", rules_.tag);
+        log_.write(5, "#%s spin: the reading thread spins and never blocks", rules_.tag);
     } else if (spin_.spins()) {
-        log.write(5, "#%s spin: the reading thread spins %ld us before it blocks", rules_.tag,
-                  spin_.spinMicros);
+        log_.write(5, "#%s spin: the reading thread spins %ld us before it blocks", rules_.tag,
+                   spin_.spinMicros);
     }
 }
 
