@@ -1,7 +1,9 @@
 // A bare front for the latency and throughput benchmarks: one listening loopback
 // socket, one accepted client, the version check answered with a given line, then
 // lines written straight to the socket with a timestamp taken just before each
-// send(). Also the floor's client: a thread that blocks in recv() and splits lines.
+// send(). Also the floor's client: a thread that blocks in recv() (or spins on
+// recv(MSG_DONTWAIT)) and splits lines; the busy loops of the contended runs; and the
+// switch that puts a library instance created inside its scope in the spinning mode.
 // Owned by one benchmark; its reader thread drains whatever the client sends.
 #pragma once
 
@@ -13,8 +15,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,7 +39,11 @@ inline void setNoDelay(int fd) {
 
 class BenchFront {
   public:
-    explicit BenchFront(std::string checkAnswer) : answer_(std::move(checkAnswer) + "\r\n") {
+    // After the check, each whole line the client sends is given to `answerer`, and what it
+    // returns (a whole line with its "\r\n", or nothing) is written back at once.
+    using Answerer = std::function<std::string(const std::string& line)>;
+    explicit BenchFront(std::string checkAnswer, Answerer answerer = nullptr)
+        : answer_(std::move(checkAnswer) + "\r\n"), answerer_(std::move(answerer)) {
         listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
@@ -90,11 +99,15 @@ class BenchFront {
         if (client_ < 0) return;
         setNoDelay(client_);
         std::string got;
+        std::string pending;
         char buf[4096];
         while (!stop_) {
             ssize_t n = ::recv(client_, buf, sizeof buf, 0);
             if (n <= 0) return;
-            if (checked_) continue;  // heartbeats and the rest are drained
+            if (checked_) {
+                if (answerer_) answerLines(pending, buf, static_cast<size_t>(n));
+                continue;  // without an answerer, heartbeats and the rest are drained
+            }
             got.append(buf, static_cast<size_t>(n));
             if (got.find("1002|") != std::string::npos &&
                 got.find("\r\n", got.find("1002|")) != std::string::npos) {
@@ -104,7 +117,19 @@ class BenchFront {
         }
     }
 
+    void answerLines(std::string& pending, const char* data, size_t n) {
+        pending.append(data, n);
+        size_t start = 0;
+        for (size_t end; (end = pending.find("\r\n", start)) != std::string::npos;
+             start = end + 2) {
+            const std::string reply = answerer_(pending.substr(start, end - start));
+            if (!reply.empty()) ::send(client_, reply.data(), reply.size(), MSG_NOSIGNAL);
+        }
+        pending.erase(0, start);
+    }
+
     std::string answer_;
+    Answerer answerer_;
     int listen_ = -1;
     int client_ = -1;
     int port_ = 0;
@@ -113,10 +138,58 @@ class BenchFront {
     std::thread acceptor_;
 };
 
-// The floor's client: connects, announces a check, then one thread blocks in recv()
+inline void cpuRelax() { __builtin_ia32_pause(); }
+
+// How a reader waits for its data: blocked in the kernel, or spinning on a read that does not.
+enum class Mode { kBlocking, kSpinning };
+
+// One recv() of the mode: the spinning one retries a read that found nothing until `stop`.
+inline ssize_t recvIn(Mode mode, int fd, char* buf, size_t n, const std::atomic<bool>& stop) {
+    if (mode == Mode::kBlocking) return ::recv(fd, buf, n, 0);
+    for (;;) {
+        ssize_t got = ::recv(fd, buf, n, MSG_DONTWAIT);
+        if (got >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK) || stop) return got;
+        cpuRelax();
+    }
+}
+
+// Two threads that only burn CPU, beside the measurement, while the object lives.
+class BusyLoops {
+  public:
+    explicit BusyLoops(bool on) {
+        if (!on) return;
+        for (int i = 0; i < 2; ++i) {
+            threads_.emplace_back([this] {
+                volatile unsigned long n = 0;
+                while (!stop_.load(std::memory_order_relaxed)) n = n + 1;
+            });
+        }
+    }
+    ~BusyLoops() {
+        stop_ = true;
+        for (std::thread& t : threads_) t.join();
+    }
+
+  private:
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> threads_;
+};
+
+// A library instance whose first Init runs in this scope reads its spinning mode from the
+// environment: spinning without end, or the default.
+class SpinScope {
+  public:
+    explicit SpinScope(Mode mode) {
+        if (mode == Mode::kSpinning) ::setenv("TALVO_SPIN", "forever", 1);
+    }
+    ~SpinScope() { ::unsetenv("TALVO_SPIN"); }
+};
+
+// The floor's client: connects, announces a check, then one thread reads in the given mode
 // and hands each whole line to onLine(line, length) (NUL-terminated in place).
 template <class OnLine>
-std::thread floorClient(int port, std::atomic<bool>& stop, int& fdOut, OnLine onLine) {
+std::thread floorClient(int port, std::atomic<bool>& stop, int& fdOut, OnLine onLine,
+                        Mode mode = Mode::kBlocking) {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -127,11 +200,11 @@ std::thread floorClient(int port, std::atomic<bool>& stop, int& fdOut, OnLine on
     static const char kCheck[] = "1002|15.15.4|1|cpp|-1|0\r\n";
     ::send(fd, kCheck, sizeof kCheck - 1, MSG_NOSIGNAL);
     fdOut = fd;
-    return std::thread([fd, &stop, onLine]() mutable {
+    return std::thread([fd, &stop, onLine, mode]() mutable {
         std::vector<char> buf(1 << 20);
         size_t have = 0;
         while (!stop) {
-            ssize_t n = ::recv(fd, buf.data() + have, buf.size() - have - 1, 0);
+            ssize_t n = recvIn(mode, fd, buf.data() + have, buf.size() - have - 1, stop);
             if (n <= 0) return;
             have += static_cast<size_t>(n);
             char* p = buf.data();
@@ -150,7 +223,7 @@ std::thread floorClient(int port, std::atomic<bool>& stop, int& fdOut, OnLine on
 }
 
 struct Percentiles {
-    double p50, p99, p999;
+    double p50, p90, p99, p999;
 };
 
 // Latencies received[i] - sent[i] in microseconds; lines never received are skipped.
@@ -159,13 +232,13 @@ inline Percentiles percentiles(const std::vector<long>& sent, const std::vector<
     d.reserve(sent.size());
     for (size_t i = 0; i < sent.size(); ++i)
         if (received[i] > 0) d.push_back(received[i] - sent[i]);
-    if (d.empty()) return {0, 0, 0};
+    if (d.empty()) return {0, 0, 0, 0};
     std::sort(d.begin(), d.end());
     auto at = [&](double q) {
         return static_cast<double>(d[std::min(d.size() - 1, static_cast<size_t>(q * d.size()))]) /
                1000.0;
     };
-    return {at(0.50), at(0.99), at(0.999)};
+    return {at(0.50), at(0.90), at(0.99), at(0.999)};
 }
 
 }  // namespace talvo::bench

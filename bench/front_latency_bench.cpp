@@ -1,10 +1,15 @@
 // Latency from the front's send() to the callback, for each library, beside its
-// floor: one thread that blocks in recv() on the same kind of stream, splits the
-// lines and decodes them. Single lines are written about 50 µs apart by a bare
-// front in this program; each line carries its sequence number, so the callback
-// (or the floor) stamps its arrival. Also counts heap allocations per line, and
-// measures lines per second to the callback for a burst, beside the same floor.
+// floor: one thread that reads the same kind of stream, splits the lines and
+// decodes them. Each mode runs beside the floor of that mode: the default mode
+// beside a thread blocked in recv(), the spinning mode (TALVO_SPIN=forever) beside
+// a thread spinning on recv(MSG_DONTWAIT); both quiet and with two busy loops
+// beside them ("busy"). Single lines are written about 50 µs apart by a bare front
+// in this program; each line carries its sequence number, so the callback (or the
+// floor) stamps its arrival. Also counts heap allocations per line, measures
+// lines per second to the callback for a burst, beside the blocking floor, and the
+// CPU both libraries use while connected to a silent front.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -38,7 +43,10 @@ __attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { 
 namespace {
 
 using talvo::bench::BenchFront;
+using talvo::bench::BusyLoops;
+using talvo::bench::Mode;
 using talvo::bench::nowNs;
+using talvo::bench::SpinScope;
 
 constexpr size_t kLines = 20000;
 constexpr long kGapNs = 50000;
@@ -91,6 +99,7 @@ void report(benchmark::State& state, const std::vector<long>& sent,
     size_t got = 0;
     for (long t : received) got += t > 0 ? 1 : 0;
     state.counters["p50_us"] = p.p50;
+    state.counters["p90_us"] = p.p90;
     state.counters["p99_us"] = p.p99;
     state.counters["p999_us"] = p.p999;
     state.counters["lost"] = static_cast<double>(sent.size() - got);
@@ -125,21 +134,26 @@ std::string tradeAnswer() {
                                               talvo::sim::VersionCheckReply::Pass);
 }
 
-void BM_TraderReturnLatency(benchmark::State& state) {
+void traderLatency(benchmark::State& state, Mode mode, bool busy) {
     auto lines = orderReturns(kLines);
     std::vector<long> sent(kLines), received(kLines);
     long allocations = 0;
     for (auto _ : state) {
         BenchFront front(tradeAnswer());
         TraderStamp spi(received);
-        auto* api = TALVOZEPHRAAPI::TALVOTraderApi::CreateTALVOTraderApi(nullptr);
-        std::string url = front.url();
-        if (api->Init(url.data(), &spi) != 0) {
-            state.SkipWithError("no connection");
-            api->Release();
-            return;
+        TALVOZEPHRAAPI::TALVOTraderApi* api = nullptr;
+        {
+            SpinScope spin(mode);
+            api = TALVOZEPHRAAPI::TALVOTraderApi::CreateTALVOTraderApi(nullptr);
+            std::string url = front.url();
+            if (api->Init(url.data(), &spi) != 0) {
+                state.SkipWithError("no connection");
+                api->Release();
+                return;
+            }
         }
         while (!spi.connected) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        BusyLoops loops(busy);
         long before = g_allocations.load();
         front.pace(lines, kGapNs, sent);
         waitAll(received);
@@ -148,9 +162,8 @@ void BM_TraderReturnLatency(benchmark::State& state) {
     }
     report(state, sent, received, allocations);
 }
-BENCHMARK(BM_TraderReturnLatency)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-void BM_TraderReturnLatencyFloor(benchmark::State& state) {
+void traderLatencyFloor(benchmark::State& state, Mode mode, bool busy) {
     auto lines = orderReturns(kLines);
     std::vector<long> sent(kLines), received(kLines);
     for (auto _ : state) {
@@ -158,15 +171,18 @@ void BM_TraderReturnLatencyFloor(benchmark::State& state) {
         std::atomic<bool> stop{false};
         int fd = -1;
         TALVOOrderRtnField r{};
-        std::thread reader =
-            talvo::bench::floorClient(front.port(), stop, fd, [&](const char* line, size_t len) {
+        std::thread reader = talvo::bench::floorClient(
+            front.port(), stop, fd,
+            [&](const char* line, size_t len) {
                 long now = nowNs();
                 if (std::atoi(line) != 25) return;
                 TALVOAPI::DecodeLine(TALVOAPI::kOrderReturnLayout, line, len, &r);
                 if (r.localOrderID >= 0 && static_cast<size_t>(r.localOrderID) < kLines)
                     received[static_cast<size_t>(r.localOrderID)] = now;
-            });
+            },
+            mode);
         front.waitChecked();
+        BusyLoops loops(busy);
         front.pace(lines, kGapNs, sent);
         waitAll(received);
         stop = true;
@@ -176,7 +192,6 @@ void BM_TraderReturnLatencyFloor(benchmark::State& state) {
     }
     report(state, sent, received, -1);
 }
-BENCHMARK(BM_TraderReturnLatencyFloor)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // --- md ---
 
@@ -195,21 +210,26 @@ class MdStamp : public TALVOZEPHRAMDAPI::TALVOMdSpi {
     std::vector<long>& received_;
 };
 
-void BM_MdLatency(benchmark::State& state) {
+void mdLatency(benchmark::State& state, Mode mode, bool busy) {
     auto lines = marketData(kLines);
     std::vector<long> sent(kLines), received(kLines);
     long allocations = 0;
     for (auto _ : state) {
         BenchFront front(talvo::sim::mdCheckAnswerLine(talvo::sim::MdFrontConfig{}));
         MdStamp spi(received);
-        auto* api = TALVOZEPHRAMDAPI::TALVOMdApi::CreateTALVOMdApi();
-        std::string url = front.url();
-        if (api->Init(url.data(), &spi) != 0) {
-            state.SkipWithError("no connection");
-            api->Release();
-            return;
+        TALVOZEPHRAMDAPI::TALVOMdApi* api = nullptr;
+        {
+            SpinScope spin(mode);
+            api = TALVOZEPHRAMDAPI::TALVOMdApi::CreateTALVOMdApi();
+            std::string url = front.url();
+            if (api->Init(url.data(), &spi) != 0) {
+                state.SkipWithError("no connection");
+                api->Release();
+                return;
+            }
         }
         while (!spi.connected) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        BusyLoops loops(busy);
         long before = g_allocations.load();
         front.pace(lines, kGapNs, sent);
         waitAll(received);
@@ -218,9 +238,8 @@ void BM_MdLatency(benchmark::State& state) {
     }
     report(state, sent, received, allocations);
 }
-BENCHMARK(BM_MdLatency)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-void BM_MdLatencyFloor(benchmark::State& state) {
+void mdLatencyFloor(benchmark::State& state, Mode mode, bool busy) {
     auto lines = marketData(kLines);
     std::vector<long> sent(kLines), received(kLines);
     for (auto _ : state) {
@@ -228,15 +247,18 @@ void BM_MdLatencyFloor(benchmark::State& state) {
         std::atomic<bool> stop{false};
         int fd = -1;
         TALVODepthMarketDataField d{};
-        std::thread reader =
-            talvo::bench::floorClient(front.port(), stop, fd, [&](const char* line, size_t len) {
+        std::thread reader = talvo::bench::floorClient(
+            front.port(), stop, fd,
+            [&](const char* line, size_t len) {
                 long now = nowNs();
                 if (std::atoi(line) != 1015 || !TALVOAPI::DecodeMarketDataLine(line, len, &d))
                     return;
                 if (d.Volume >= 0 && static_cast<size_t>(d.Volume) < kLines)
                     received[static_cast<size_t>(d.Volume)] = now;
-            });
+            },
+            mode);
         front.waitChecked();
+        BusyLoops loops(busy);
         front.pace(lines, kGapNs, sent);
         waitAll(received);
         stop = true;
@@ -246,7 +268,78 @@ void BM_MdLatencyFloor(benchmark::State& state) {
     }
     report(state, sent, received, -1);
 }
-BENCHMARK(BM_MdLatencyFloor)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Each library run right after its floor of the same mode and load, so that the two share
+// what the machine was doing: quiet first, then beside the busy loops.
+using LatencyRun = void (*)(benchmark::State&, Mode, bool);
+const bool g_latencyRegistered = [] {
+    struct Pair {
+        const char* name;
+        LatencyRun floor;
+        LatencyRun library;
+    };
+    const Pair pairs[] = {{"TraderReturnLatency", traderLatencyFloor, traderLatency},
+                          {"MdLatency", mdLatencyFloor, mdLatency}};
+    for (bool busy : {false, true}) {
+        for (Mode mode : {Mode::kBlocking, Mode::kSpinning}) {
+            for (const Pair& pair : pairs) {
+                const std::string tail = std::string(mode == Mode::kSpinning ? "/spin" : "/block") +
+                                         (busy ? "/busy" : "/quiet");
+                for (bool floor : {true, false}) {
+                    LatencyRun run = floor ? pair.floor : pair.library;
+                    const std::string name =
+                        std::string("BM_") + pair.name + (floor ? "Floor" : "") + tail;
+                    benchmark::RegisterBenchmark(
+                        name.c_str(),
+                        [run, mode, busy](benchmark::State& state) { run(state, mode, busy); })
+                        ->Iterations(1)
+                        ->UseRealTime()
+                        ->Unit(benchmark::kMillisecond);
+                }
+            }
+        }
+    }
+    return true;
+}();
+
+// --- idle: both libraries connected to a front that sends nothing ---
+
+double processCpuSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The CPU the whole process uses while a trader and an md instance sit connected and idle, in
+// percent of one core (the bare fronts' threads are blocked in recv() meanwhile).
+void BM_IdleCpu(benchmark::State& state) {
+    double percent = 0;
+    for (auto _ : state) {
+        BenchFront tradeFront(tradeAnswer());
+        BenchFront mdFront(talvo::sim::mdCheckAnswerLine(talvo::sim::MdFrontConfig{}));
+        std::vector<long> unused(1);
+        TraderStamp traderSpi(unused);
+        MdStamp mdSpi(unused);
+        auto* trader = TALVOZEPHRAAPI::TALVOTraderApi::CreateTALVOTraderApi(nullptr);
+        auto* md = TALVOZEPHRAMDAPI::TALVOMdApi::CreateTALVOMdApi();
+        std::string tradeUrl = tradeFront.url();
+        std::string mdUrl = mdFront.url();
+        if (trader->Init(tradeUrl.data(), &traderSpi) != 0 || md->Init(mdUrl.data(), &mdSpi) != 0) {
+            state.SkipWithError("no connection");
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            const double before = processCpuSeconds();
+            const long start = nowNs();
+            std::this_thread::sleep_for(std::chrono::seconds(3));
+            percent = 100.0 * (processCpuSeconds() - before) / ((nowNs() - start) / 1e9);
+        }
+        md->Release();
+        trader->Release();
+    }
+    state.counters["cpu_%"] = percent;
+}
+BENCHMARK(BM_IdleCpu)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // --- throughput: a burst written as fast as loopback takes it, to the last callback ---
 

@@ -112,6 +112,7 @@ class MdConnect final : public ConnectClient {
         g_->spi.store(spi_, std::memory_order_release);
         if (!g_->dispatchPosted) {
             g_->dispatchPosted = true;
+            g_->link().loadSpin();  // before the dispatch task, which reads it once
             post(g_, new DataProcThread(g_));
         }
     }

@@ -4,12 +4,30 @@
 #include <apr_time.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "public/link/FrontAddress.h"
 #include "public/link/FrontSocket.h"
+#include "public/link/ShortSlice.h"
+#include "public/link/ThreadPin.h"
+#include "public/log/Log.h"
 
 namespace TALVOAPI {
+
+namespace {
+
+// Tells the core this is a wait loop: the sibling hyper-thread gets the pipeline meanwhile.
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
+}  // namespace
 
 char* LocalLineText(data_node* node, size_t* length) {
     size_t len = ::strnlen(node->buffer, sizeof node->buffer);
@@ -171,14 +189,31 @@ FrontLink::Sent FrontLink::send(const char* line, size_t length) {
 
 // --- the callback thread ------------------------------------------------------------------
 
+void FrontLink::loadSpin() {
+    const char* rejected = nullptr;
+    spin_ = ReadSpinSettings(kSpinConfigFile, std::getenv(kSpinVariable), &rejected);
+    if (rejected != nullptr) {
+        log_.write(6, "#%s spin: the value of %s is not understood and is ignored", rules_.tag,
+                   rejected);
+    }
+}
+
 // The queue first: a local line produced before a front line was read comes before it.
-// Front lines are dispatched as they are read, with no hand-over between threads.
+// Front lines are dispatched as they are read, with no hand-over between threads. A read
+// that drained the socket goes straight back to the wait: a second read would find nothing.
+// The short slice lets the thread take the CPU from busy threads as soon as its data wakes it.
 void FrontLink::serve(LineSink& sink) {
     ring_.becomeConsumer();
+    if (!AskShortSlice()) log_.write(5, "#%s the reading thread keeps its time slice", rules_.tag);
+    const ThreadPin pin(spin_.cpu);
+    if (spin_.spins() || spin_.cpu >= 0) noteSpin(pin.refused(), pin.reason());
+    long spinFrom = 0;
     while (!stopping()) {
         drainQueue(sink);
         if (stopping()) break;
-        if (receivePass(sink)) continue;
+        const FrontReader::Pass pass = receivePass(sink);
+        if (pass == FrontReader::Pass::More) continue;
+        if (spin_.spins() && keepSpinning(pass, &spinFrom)) continue;
         ring_.wait(reader_.fd(), timings_.queueWait.load(std::memory_order_relaxed));
     }
     {
@@ -186,6 +221,42 @@ void FrontLink::serve(LineSink& sink) {
         reader_.release(socket_.load(), generation_.load(std::memory_order_acquire), reading_);
     }
     queuedReader_.reset();
+}
+
+// The spinning mode: true while the thread should look again without blocking. The window
+// runs from the last lines read (or from the end of the last wait).
+bool FrontLink::keepSpinning(FrontReader::Pass pass, long* spinFrom) const {
+    // The monotonic clock: a step of the wall clock must not stretch the window.
+    const long now = static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                           std::chrono::steady_clock::now().time_since_epoch())
+                                           .count());
+    if (pass != FrontReader::Pass::Idle || *spinFrom == 0) *spinFrom = now;
+    if (spin_.spinMicros == SpinSettings::kForever || now - *spinFrom < spin_.spinMicros) {
+        CpuRelax();
+        return true;
+    }
+    *spinFrom = 0;  // the next wake-up opens a new window
+    return false;
+}
+
+void FrontLink::noteSpin(bool pinRefused, int reason) {
+    if (pinRefused) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "#%s spin: CPU %d does not exist or may not be used (error %d); the reading "
+                      "thread is not pinned",
+                      rules_.tag, spin_.cpu, reason);
+        log_.write(6, "%s", text);
+        LOG(6, "%s", text);  // a program without an instance log sees it too
+    } else if (spin_.cpu >= 0) {
+        log_.write(5, "#%s spin: the reading thread runs on CPU %d", rules_.tag, spin_.cpu);
+    }
+    if (spin_.spinMicros == SpinSettings::kForever) {
+        log_.write(5, "#%s spin: the reading thread spins and never blocks", rules_.tag);
+    } else if (spin_.spins()) {
+        log_.write(5, "#%s spin: the reading thread spins %ld us before it blocks", rules_.tag,
+                   spin_.spinMicros);
+    }
 }
 
 void FrontLink::drainQueue(LineSink& sink) {
@@ -214,9 +285,10 @@ void FrontLink::feedQueued(LineSink& sink, char* data, size_t length, bool newCo
         [&sink](size_t seen) { sink.lineDropped(seen, false); });
 }
 
-bool FrontLink::receivePass(LineSink& sink) {
-    {
-        // Init hands a new connection over by raising the generation.
+FrontReader::Pass FrontLink::receivePass(LineSink& sink) {
+    // Init hands a new connection over by raising the generation; while it stays the same
+    // there is nothing to take up, and no lock to take.
+    if (generation_.load(std::memory_order_acquire) != reader_.generation()) {
         std::lock_guard<std::mutex> sockets(socketMutex_);
         reader_.adopt(socket_.load(), generation_.load(std::memory_order_acquire), reading_);
     }
@@ -227,7 +299,7 @@ bool FrontLink::receivePass(LineSink& sink) {
         },
         [&sink](size_t seen) { sink.lineDropped(seen, true); }, &lostRv);
     if (pass == FrontReader::Pass::Lost) lost(sink, lostRv);
-    return pass == FrontReader::Pass::Read;
+    return pass;
 }
 
 void FrontLink::lost(LineSink& sink, apr_status_t rv) {

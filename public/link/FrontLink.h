@@ -24,6 +24,7 @@
 #include "public/link/LinkClient.h"
 #include "public/link/LinkSettings.h"
 #include "public/link/NodeRing.h"
+#include "public/link/SpinSettings.h"
 #include "public/threadpool/MutexLock.h"
 
 namespace TALVOAPI {
@@ -83,8 +84,16 @@ class FrontLink {
     enum class Sent { kSent, kNotConnected, kFailed };
     Sent send(const char* line, size_t length);
 
+    // --- before the callback thread starts ---
+    // The spinning mode serve() runs in (default off). Read by serve() once, when it starts.
+    void setSpin(const SpinSettings& spin) { spin_ = spin; }
+    // setSpin() with the settings of the configuration file and the environment; a value
+    // that could not be read is logged and left at its default.
+    void loadSpin();
+
     // --- the callback thread ---
-    // Until stopping: dispatches what the node ring holds, reads the front, sleeps on both.
+    // Until stopping: dispatches what the node ring holds, reads the front, sleeps on both
+    // (in the spinning mode, first polls both without a system call that blocks).
     void serve(LineSink& sink);
     // Cuts raw bytes queued by hand into lines (newConnection: a partial line before goes).
     void feedQueued(LineSink& sink, char* data, size_t length, bool newConnection);
@@ -110,7 +119,9 @@ class FrontLink {
     bool readingCurrent();
     void storeList(const char* list);
     void drainQueue(LineSink& sink);
-    bool receivePass(LineSink& sink);
+    FrontReader::Pass receivePass(LineSink& sink);
+    bool keepSpinning(FrontReader::Pass pass, long* spinFrom) const;
+    void noteSpin(bool pinRefused, int reason);
     void lost(LineSink& sink, apr_status_t rv);
 
     const LinkRules rules_;
@@ -138,6 +149,8 @@ class FrontLink {
     unsigned checkAwaited_ = 0;  // under checkMutex_: the count sendCheck saw
 
     EventWait heartbeat_;
+
+    SpinSettings spin_;  // set before serve() starts
 
     // The callback thread's readers: the front connection, and raw bytes queued by hand.
     FrontReader reader_;

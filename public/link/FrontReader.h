@@ -19,7 +19,10 @@ class FrontReader {
     static constexpr size_t kReadSize = 65536;
     static constexpr int kReadsPerPass = 8;  // then the event queue gets its turn
 
-    enum class Pass { Idle, Read, Lost };
+    // Idle: nothing to read. Drained: lines read, and the last read found the socket empty
+    // (it returned less than asked), so the next read would only find nothing. More: the
+    // pass ended with bytes probably left. Lost: the connection ended.
+    enum class Pass { Idle, Drained, More, Lost };
 
     FrontReader() : buffer_(new char[kReadSize + 1]) {}
     FrontReader(const FrontReader&) = delete;
@@ -56,25 +59,25 @@ class FrontReader {
     }
 
     // Reads a bounded amount, handing each whole line to onLine(char*, size_t) and each
-    // over-long one to onDrop(size_t). Lost: the connection ended (*lostRv says how).
+    // over-long one to onDrop(size_t). Lost: *lostRv says how the connection ended.
     template <class OnLine, class OnDrop>
     Pass receive(OnLine&& onLine, OnDrop&& onDrop, apr_status_t* lostRv) {
         if (socket_ == nullptr) return Pass::Idle;
-        Pass pass = Pass::Idle;
+        bool read = false;
         for (int i = 0; i < kReadsPerPass; ++i) {
             apr_size_t n = kReadSize;
             apr_status_t rv = apr_socket_recv(socket_, buffer_.get(), &n);
             if (n > 0) {
-                pass = Pass::Read;
                 reader_.feed(buffer_.get(), n, onLine, onDrop);
-                if (n < kReadSize) break;  // drained
+                if (n < kReadSize) return Pass::Drained;
+                read = true;
                 continue;
             }
-            if (APR_STATUS_IS_EAGAIN(rv)) break;
+            if (APR_STATUS_IS_EAGAIN(rv)) return read ? Pass::Drained : Pass::Idle;
             *lostRv = rv == APR_SUCCESS ? APR_EOF : rv;
             return Pass::Lost;
         }
-        return pass;
+        return Pass::More;
     }
 
     int fd() const { return fd_; }

@@ -118,6 +118,7 @@ void ReleaseJoinLatch(JoinLatch* latch) {
 }
 
 void CSessionHandle::startTasks() {
+    link_->loadSpin();  // before the callback thread, which reads it once
     pool->post_job(new CCallBackTask(this), 0);
     pool->post_job(new CMonitorTask(this), 0);
 }
