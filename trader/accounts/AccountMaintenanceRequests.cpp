@@ -152,8 +152,8 @@ int CTALVOTraderApiEx::ReqEquityComputMode() {
 int CTALVOTraderApiEx::ReqQryQuoteNotice(TALVOQryQuoteNoticeField* p) {
     CSessionHandle& s = *session_;
     if (p == nullptr) return -1;
-    int rv = checkQuoteQuery(s, throttle_->slot(trade_code::kQryForQuote), kQryQuoteNoticeCode, p->lRequestID,
-                             p->accountID, p->exchangeID, p->instrumentID, false);
+    int rv = checkQuoteQuery(s, throttle_->slot(trade_code::kQryForQuote), kQryQuoteNoticeCode,
+                             p->lRequestID, p->accountID, p->exchangeID, p->instrumentID, false);
     if (rv != 0) return rv;
     char line[256];
     int len = std::snprintf(line, sizeof line, "%d|%s|%ld|%s|%s\r\n", kQryQuoteNoticeCode,
@@ -164,8 +164,8 @@ int CTALVOTraderApiEx::ReqQryQuoteNotice(TALVOQryQuoteNoticeField* p) {
 int CTALVOTraderApiEx::ReqQryForQuote(TALVOQryForQuoteField* p) {
     CSessionHandle& s = *session_;
     if (p == nullptr) return -1;
-    int rv = checkQuoteQuery(s, throttle_->slot(trade_code::kQryForQuote), kQryForQuoteCode, p->lRequestID,
-                             p->accountID, p->exchangeID, p->instrumentID, true);
+    int rv = checkQuoteQuery(s, throttle_->slot(trade_code::kQryForQuote), kQryForQuoteCode,
+                             p->lRequestID, p->accountID, p->exchangeID, p->instrumentID, true);
     if (rv != 0) return rv;
     char line[256];
     int len = std::snprintf(line, sizeof line, "%d|%s|%ld|%s|%s\r\n", kQryForQuoteCode,

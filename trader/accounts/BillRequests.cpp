@@ -106,8 +106,8 @@ int CTALVOTraderApiEx::ReqQryBill(TALVOQryBillField* p) {
         return INVAL_FEILD.code;
     }
     if (!loggedIn(s, p->accountID, p->lRequestID, kQryBillCode)) return NOT_LOGIN.code;
-    if (IsQryLimit(s, throttle_->slot(trade_code::kQryBill), kQryBillCode, p->accountID, p->lRequestID, -1, -1, "",
-                   s.queryInterval.load())) {
+    if (IsQryLimit(s, throttle_->slot(trade_code::kQryBill), kQryBillCode, p->accountID,
+                   p->lRequestID, -1, -1, "", s.queryInterval.load())) {
         return FAST_RATE_QRY.code;
     }
     char line[128];

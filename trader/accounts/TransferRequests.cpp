@@ -179,8 +179,8 @@ int CTALVOTraderApiEx::ReqFromFutureToBankByFuture(TALVOReqTransferField* req) {
 int CTALVOTraderApiEx::ReqQryTransferBank(TALVOQryTransferBankField* p) {
     CSessionHandle& s = *session_;
     if (p == nullptr) return -1;
-    int rv = checkTransferQuery(s, throttle_->slot(trade_code::kQryTransferBank), kTransferBankCode, p->accountID,
-                                p->bankID, nullptr, p->lRequestID);
+    int rv = checkTransferQuery(s, throttle_->slot(trade_code::kQryTransferBank), kTransferBankCode,
+                                p->accountID, p->bankID, nullptr, p->lRequestID);
     if (rv != 0) return rv;
     char line[256];
     int len = std::snprintf(line, sizeof line, "%d|%ld|%s|%.7s|||\r\n", kTransferBankCode,
@@ -191,8 +191,9 @@ int CTALVOTraderApiEx::ReqQryTransferBank(TALVOQryTransferBankField* p) {
 int CTALVOTraderApiEx::ReqQryTransferSerial(TALVOQryTransferSerialField* p) {
     CSessionHandle& s = *session_;
     if (p == nullptr) return -1;
-    int rv = checkTransferQuery(s, throttle_->slot(trade_code::kQryTransferBank), kTransferSerialCode, p->accountID,
-                                p->bankID, p->bankAccount, p->lRequestID);
+    int rv =
+        checkTransferQuery(s, throttle_->slot(trade_code::kQryTransferBank), kTransferSerialCode,
+                           p->accountID, p->bankID, p->bankAccount, p->lRequestID);
     if (rv != 0) return rv;
     char line[256];
     int len = std::snprintf(line, sizeof line, "%d|%ld|%s|%.7s|%.40s|||\r\n", kTransferSerialCode,

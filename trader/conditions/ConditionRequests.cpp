@@ -109,8 +109,8 @@ int CTALVOTraderApiEx::ReqQryExtOrder(TALVOQryExtOrderField* req) {
     }
     // Only a query for all condition orders is held to the minimum interval.
     if (req->extZphOrderID <= 0 &&
-        IsQryLimit(s, throttle_->slot(trade_code::kQryExtOrder), code, req->accountID, req->lRequestID, -1, -1, "",
-                   s.queryInterval.load())) {
+        IsQryLimit(s, throttle_->slot(trade_code::kQryExtOrder), code, req->accountID,
+                   req->lRequestID, -1, -1, "", s.queryInterval.load())) {
         return FAST_RATE_QRY.code;
     }
     char line[kLineCapacity] = {};

@@ -42,7 +42,8 @@ int CTALVOTraderApiEx::ReqQryCustomerCapital(TALVOCapitalField* req) {
 
     const char* account = req->accountID;
     if (IsKeyedQryLimit(
-            s, throttle_->slot(code), IntervalMs(s, 4), {code, account, req->lRequestID, -1, -1, ""},
+            s, throttle_->slot(code), IntervalMs(s, 4),
+            {code, account, req->lRequestID, -1, -1, ""},
             [account](const auto& slot) { return SameText(slot.lastKey, account, 13); },
             [account](auto& slot) { StoreKey(slot.lastKey, account); })) {
         return FAST_RATE_QRY.code;

@@ -187,7 +187,8 @@ int CTALVOTraderApiEx::ReqQryTradeCode(TALVOQryTradeCodeField* req) {
     if (!IsLogined(s, req->accountID, req->lRequestID, -1, -1, "", code)) return NOT_LOGIN.code;
     const char* account = req->accountID;
     if (IsKeyedQryLimit(
-            s, throttle_->slot(trade_code::kQryBill), IntervalMs(s, 1), {code, account, req->lRequestID, -1, -1, ""},
+            s, throttle_->slot(trade_code::kQryBill), IntervalMs(s, 1),
+            {code, account, req->lRequestID, -1, -1, ""},
             [account](const auto& slot) { return SameText(slot.lastKey, account, 13); },
             [account](auto& slot) { StoreKey(slot.lastKey, account); })) {
         return FAST_RATE_QRY.code;

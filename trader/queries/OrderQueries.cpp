@@ -135,8 +135,9 @@ int CTALVOTraderApiEx::ReqQryQuoteOrderInfo(TALVOQuoteOrderField* req) {
         return NOT_LOGIN.code;
     }
     if (req->localOrderID <= 0 && req->zphOrderID <= 0 &&
-        IsQryLimit(s, throttle_->slot(trade_code::kQryForQuote), code, req->accountID, req->lRequestID,
-                   req->localOrderID, req->zphOrderID, req->instrumentID, IntervalMs(s, 1))) {
+        IsQryLimit(s, throttle_->slot(trade_code::kQryForQuote), code, req->accountID,
+                   req->lRequestID, req->localOrderID, req->zphOrderID, req->instrumentID,
+                   IntervalMs(s, 1))) {
         return FAST_RATE_QRY.code;
     }
     return SendQuery(s, kQryQuoteOrderLayout, code, *req);
