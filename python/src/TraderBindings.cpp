@@ -14,6 +14,7 @@
 #include "python/src/RecordDescriptors.h"
 #include "python/src/RecordTypes.h"
 #include "python/src/RequestDef.h"
+#include "python/src/SignalWait.h"
 #include "python/src/TraderSpiBridge.h"
 #include "talvo/TALVOTraderApiEx.h"
 
@@ -98,11 +99,9 @@ class TraderHandle : public Releasable {
     }
 
     // The instance's threads end only in Release: Join waits for a Release on another thread
-    // (without holding the gate, which Release needs).
+    // (without holding the gate, which Release needs); Ctrl-C ends the wait.
     int Join() {
-        py::gil_scoped_release nogil;
-        std::unique_lock<std::mutex> lock(endedMutex_);
-        endedCv_.wait(lock, [&] { return ended_; });
+        WaitWakingForSignals(endedMutex_, endedCv_, [&] { return ended_; });
         return 0;
     }
 
