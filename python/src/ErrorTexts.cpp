@@ -41,8 +41,9 @@ PyObject* ErrorText(PyObject*, PyObject* args, PyObject* kwargs) {
     const TALVOAPI::CodeMsgPair* entry = TALVOAPI::FindCatalogueEntry(code);
     if (entry == nullptr) Py_RETURN_NONE;
     if (chinese == 0) return PyUnicode_FromString(entry->englishText);
-    return PyUnicode_Decode(entry->chineseText, static_cast<Py_ssize_t>(std::strlen(entry->chineseText)),
-                            "gbk", "replace");
+    return PyUnicode_Decode(entry->chineseText,
+                            static_cast<Py_ssize_t>(std::strlen(entry->chineseText)), "gbk",
+                            "replace");
 }
 
 PyMethodDef g_errorText = {

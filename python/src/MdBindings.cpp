@@ -133,16 +133,15 @@ class MdHandle : public Releasable {
         return result;
     }
 
-    // The library works on a copy, so another Python thread never sees a record it writes.
+    // The library works on a copy, so another Python thread never sees a record it writes;
+    // a record object gets back what the library changed in place, a dict is left alone.
     int Request(const MdRequest& def, py::handle object) {
-        void* record = RecordData(object.ptr(), def.record, def.name);
-        if (record == nullptr) throw py::error_already_set();
-        const size_t size = Record(def.record).size;
         alignas(16) unsigned char copy[LargestRecord()];
-        std::memcpy(copy, record, size);
+        void* record = RequestRecord(object.ptr(), def.record, def.name, copy);
+        if (record == nullptr) throw py::error_already_set();
         int result = -1;
         Run([&] { result = def.call(api_, copy); });
-        std::memcpy(record, copy, size);
+        if (record != copy) std::memcpy(record, copy, Record(def.record).size);
         return result;
     }
 
