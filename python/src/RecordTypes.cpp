@@ -243,6 +243,36 @@ PyObject* SetState(PyObject* self, PyObject* state) {
     Py_RETURN_NONE;
 }
 
+// "int, 64-bit" or "str, at most 12 bytes in GBK", then the header's comment on the member.
+// Kept for the life of the process, as the class is.
+const char* MemberDoc(const MemberDesc& m, const char* comment) {
+    std::string doc;
+    switch (m.kind) {
+        case MemberKind::Long:
+            doc = "int, 64-bit signed";
+            break;
+        case MemberKind::Int:
+            doc = "int, 32-bit signed";
+            break;
+        case MemberKind::Short:
+            doc = "int, 16-bit signed";
+            break;
+        case MemberKind::Double:
+            doc = "float";
+            break;
+        case MemberKind::Char:
+            doc = "str, one single-byte character (\"\" for none)";
+            break;
+        case MemberKind::Text:
+            doc = "str, at most " + std::to_string(m.width - 1) + " bytes in GBK";
+            break;
+    }
+    if (comment[0] != '\0') doc += std::string(". ") + comment;
+    char* out = new char[doc.size() + 1];
+    std::memcpy(out, doc.c_str(), doc.size() + 1);
+    return out;
+}
+
 PyMethodDef g_methods[] = {
     {"to_dict", ToDict, METH_NOARGS, "The members in declaration order."},
     {"__copy__", Copy, METH_NOARGS, nullptr},
@@ -256,8 +286,8 @@ bool MakeType(RecordType& type, const RecordDesc& desc) {
     type.desc = &desc;
     type.getset = new PyGetSetDef[desc.count + 1]();
     for (size_t i = 0; i < desc.count; ++i) {
-        const char* comment = desc.comments[i][0] != '\0' ? desc.comments[i] : nullptr;
-        type.getset[i] = {desc.members[i].name, GetMember, SetMember, comment,
+        type.getset[i] = {desc.members[i].name, GetMember, SetMember,
+                          MemberDoc(desc.members[i], desc.comments[i]),
                           const_cast<MemberDesc*>(&desc.members[i])};
     }
     const std::string doc = std::string(desc.name) + "(**members)\n\n" + desc.doc +

@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "python/src/RecordTypes.h"
 #include "python/src/RequestDef.h"
 #include "python/src/SignalWait.h"
+#include "python/src/SpiCallbacks.h"
 #include "python/src/TraderSpiBridge.h"
 #include "talvo/TALVOTraderApiEx.h"
 
@@ -31,9 +33,7 @@ using TraderRequest = RequestDef<CTALVOTraderApiEx>;
 const TraderRequest kRequests[] = {TALVO_TRADER_REQUESTS(TALVO_PY_TRADER_REQUEST)};
 #undef TALVO_PY_TRADER_REQUEST
 
-#define TALVO_PY_NAME(name, parameters, arguments) #name,
-const char* const kCallbacks[] = {TALVO_TRADER_CALLBACKS(TALVO_PY_NAME)};
-#undef TALVO_PY_NAME
+const CallbackInfo kCallbacks[] = {TALVO_TRADER_CALLBACKS(TALVO_PY_CALLBACK_INFO)};
 
 // None or a str, as the C string the library takes (null for None).
 const char* OptionalText(const py::object& value, std::string& storage, const char* what) {
@@ -77,6 +77,7 @@ class TraderHandle : public Releasable {
             throw py::type_error("Init takes an instance of a talvo.TraderSpi subclass");
         }
         PyTALVOTraderSpi* bridge = spi.cast<PyTALVOTraderSpi*>();
+        CheckCallbacks(spi, py::type::of<PyTALVOTraderSpi>(), kCallbacks, std::size(kCallbacks));
         spi_ = spi;
         spiPtr_ = bridge;
         std::string address = front;
@@ -172,9 +173,14 @@ void BindTrader(py::module_& m) {
                                      "Subclass and override the callbacks you want; each "
                                      "runs on the instance's callback thread.");
     spi.def(py::init<>());
-    for (const char* name : kCallbacks) {
-        spi.def(
-            name, [](PyTALVOTraderSpi&, py::args) {}, "Does nothing unless overridden.");
+    {
+        // The docstrings carry the signatures (pybind11 would show `*args`).
+        py::options options;
+        options.disable_function_signatures();
+        for (const CallbackInfo& callback : kCallbacks) {
+            spi.def(
+                callback.name, [](PyTALVOTraderSpi&, py::args) {}, CallbackDoc(callback).c_str());
+        }
     }
 
     py::class_<TraderHandle, std::shared_ptr<TraderHandle>> api(
