@@ -51,7 +51,8 @@ class CMakeBuild(build_ext):
         built = build / "python" / "talvo"
         module = next(built.glob("_talvo.*.so"))
         shutil.copy2(module, self.get_ext_fullpath(ext.name))
-        shutil.copy2(built / "_build_info.py", package / "_build_info.py")
+        for generated in ("_build_info.py", "_talvo.pyi"):
+            shutil.copy2(built / generated, package / generated)
         for name in ("libtalvotraderapi.so", "libtalvomdapi.so"):
             library = (build / name).resolve()
             shutil.copy2(library, package / soname(library))

@@ -62,8 +62,7 @@ std::string CallbackDoc(const CallbackInfo& callback) {
     return text;
 }
 
-void CheckCallbacks(py::handle spi, py::handle base, const CallbackInfo* callbacks,
-                    size_t count) {
+void CheckCallbacks(py::handle spi, py::handle base, const CallbackInfo* callbacks, size_t count) {
     py::handle cls = py::type::handle_of(spi);
     py::object signature = py::module_::import("inspect").attr("signature");
     for (size_t i = 0; i < count; ++i) {
@@ -87,9 +86,9 @@ void CheckCallbacks(py::handle spi, py::handle base, const CallbackInfo* callbac
         } catch (py::error_already_set& e) {
             if (!e.matches(PyExc_TypeError)) throw;
             throw py::type_error(std::string(py::str(cls.attr("__qualname__"))) + "." +
-                                 callback.name + " must take " + std::to_string(n) +
-                                 " parameter" + (n == 1 ? "" : "s") + " besides self " +
-                                 callback.arguments + ", not " + std::string(py::str(sig)));
+                                 callback.name + " must take " + std::to_string(n) + " parameter" +
+                                 (n == 1 ? "" : "s") + " besides self " + callback.arguments +
+                                 ", not " + std::string(py::str(sig)));
         }
     }
 }

@@ -69,3 +69,38 @@ def test_callbacks_that_can_take_the_arguments_pass(sim):
         assert api.Init(sim.trade, Flexible()) == 0
     finally:
         api.Release()
+
+
+def stub_classes():
+    import ast
+    import pathlib
+    package = pathlib.Path(talvo.__file__).parent
+    assert (package / "py.typed").exists()
+    tree = ast.parse((package / "_talvo.pyi").read_text())
+    return {node.name: node for node in tree.body if isinstance(node, ast.ClassDef)}
+
+
+def test_the_stubs_describe_every_record_member_in_order():
+    import ast
+    classes = stub_classes()
+    records = [n for n in dir(talvo._talvo) if n.startswith("TALVO") and n.endswith("Field")]
+    assert len(records) == 93
+    for name in records:
+        annotated = [n.target.id for n in classes[name].body
+                     if isinstance(n, ast.AnnAssign) and n.target.id != "members"]
+        assert tuple(annotated) == getattr(talvo, name).members, name
+
+
+def test_the_stubs_carry_every_method_and_callback_with_its_parameters():
+    import ast
+    classes = stub_classes()
+    for cls in (talvo.TraderApi, talvo.MdApi, talvo.TraderSpi, talvo.MdSpi):
+        stub = {f.name: f for f in classes[cls.__name__].body if isinstance(f, ast.FunctionDef)}
+        for name in (n for n in dir(cls) if not n.startswith("_")):
+            assert name in stub, "%s.%s" % (cls.__name__, name)
+            if name.startswith("On"):
+                wanted = len(inspect.signature(getattr(cls, name)).parameters)
+                assert len(stub[name].args.args) == wanted + 1, name  # and self
+    order = {f.name: f for f in classes["TraderApi"].body if isinstance(f, ast.FunctionDef)}
+    assert ast.unparse(order["ReqInsertOrder"].args.args[1].annotation) == \
+        "TALVOInsertOrderField | Mapping[str, Any]"
