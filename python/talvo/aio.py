@@ -226,6 +226,10 @@ class Session:
         return False
 
     def _answer(self, query: _Query, event: Event) -> None:
+        if query.future.cancelled():  # the answer to a refusal already raised
+            if event.is_last or event.error is not None:
+                del self._queries[_request_id(event)]
+            return
         error = event.error
         if error is not None and error.nErrorID != 0:
             if not query.future.done():
@@ -348,17 +352,24 @@ class Session:
             if not req.lRequestID:
                 req.lRequestID = next(self._ids)
             rid = req.lRequestID
-        if rid in self._queries:
+        if rid in self._queries and not self._queries[rid].future.cancelled():
             raise ValueError("request ID %d already awaits its answer" % rid)
         query = _Query(self._loop.create_future())
         self._queries[rid] = query
+        refused = False
         try:
             code = method(req)
             if code != 0:
+                refused = True
                 raise RequestRefused(getattr(method, "__name__", str(request)), code)
             return await asyncio.wait_for(query.future, timeout)
         finally:
-            del self._queries[rid]
+            if refused:
+                # The library answers a refusal with an error answer of its own too: it is
+                # taken off the stream when it comes, the refusal having been raised here.
+                query.future.cancel()
+            else:
+                del self._queries[rid]
 
     async def __aenter__(self):
         return self
