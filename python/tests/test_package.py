@@ -56,13 +56,14 @@ def test_pip_installs_the_wheel_into_a_fresh_venv_and_the_demos_run(sim, tmp_pat
     probe = textwrap.dedent("""
         import pathlib, talvo
         p = pathlib.Path(talvo.__file__).parent
-        print(talvo.__version__, p, sorted(f.name for f in p.glob("*.so*")))
+        print(talvo.__version__, p, sorted(f.name for f in p.iterdir()))
         print(talvo.error_text(-31))
     """)
     out = subprocess.run([python, "-c", probe], check=True, env=env, cwd=tmp_path,
                          capture_output=True, text=True).stdout
     assert talvo.__version__ in out and str(venv) in out
-    assert "libtalvotraderapi.so.1" in out and "libtalvomdapi.so.1" in out
+    for name in ("libtalvotraderapi.so.1", "libtalvomdapi.so.1", "_talvo.pyi", "py.typed"):
+        assert "'%s'" % name in out
     assert "Not login" in out
     installed = next((venv / "lib").glob("python3*/site-packages/talvo/_talvo.*.so"))
     dynamic = subprocess.run(["readelf", "-d", str(installed)], capture_output=True,
