@@ -4,10 +4,13 @@ bench/return_stream_bench.cpp (BM_OrderReturnStream). A loopback front written h
 the version check, then writes bursts of order returns (25) as fast as loopback takes them;
 a burst ends when its last OnRtnOrder has reached Python. It covers what the C++ benchmark
 covers plus the binding: taking the GIL, copying the record into a Python object, the call.
+The same run then reads the same bursts as events of talvo.aio (`async for` over a session),
+so both figures come from one run on one machine state.
 
 Usage: PYTHONPATH=build/python /usr/bin/python3 bench/python/return_stream_bench.py [burst] [bursts]
 """
 
+import asyncio
 import os
 import socket
 import sys
@@ -16,6 +19,7 @@ import threading
 import time
 
 import talvo
+import talvo.aio
 
 VERSION_ANSWER = b"1002|FRONT_TRADE|TalvoSimFrontKey|0|0|0|0|15|15.4|985\r\n"
 
@@ -74,38 +78,73 @@ class CountingSpi(talvo.TraderSpi):
             self.last = rtn
 
 
-def main(argv):
-    burst = int(argv[1]) if len(argv) > 1 else 10000
-    bursts = int(argv[2]) if len(argv) > 2 else 20
+def report(name, burst, bursts, rates):
+    rates = sorted(rates[1:])  # the first burst warms up and is not counted
+    median = rates[len(rates) // 2]
+    print(f"BM_OrderReturnStream/{name} burst={burst} bursts={bursts}: "
+          f"median {median / 1000:.1f}k returns/s (min {rates[0] / 1000:.1f}k, "
+          f"max {rates[-1] / 1000:.1f}k) on {os.cpu_count()} cores")
+
+
+def callbacks(burst, bursts, flow):
     front = Front()
     spi = CountingSpi()
-    with tempfile.TemporaryDirectory(prefix="talvo_pybench_flow_") as flow:
-        api = talvo.TraderApi(flow)
-        if api.Init(front.url, spi) != 0 or not spi.connected.wait(5):
-            print("return_stream_bench.py: no connection", file=sys.stderr)
-            return 1
-        data = b"".join(order_return(i + 1) for i in range(burst))
-        rates = []
-        for _ in range(bursts + 1):  # the first burst warms up and is not counted
+    api = talvo.TraderApi(flow)
+    if api.Init(front.url, spi) != 0 or not spi.connected.wait(5):
+        raise RuntimeError("no connection")
+    data = b"".join(order_return(i + 1) for i in range(burst))
+    rates = []
+    try:
+        for _ in range(bursts + 1):
             spi.count, spi.target = 0, burst
             spi.done.clear()
             started = time.perf_counter()
             front.send(data)
             if not spi.done.wait(30):
-                print(f"returns lost: {spi.count} of {burst}", file=sys.stderr)
-                api.Release()
-                return 1
+                raise RuntimeError(f"returns lost: {spi.count} of {burst}")
             rates.append(burst / (time.perf_counter() - started))
+    finally:
         api.Release()
     if (spi.last.zphOrderID, spi.last.instrumentID, spi.last.statusMsg) != (
             123456, "IF2612", "accepted"):
-        print(f"returns decoded wrongly: {spi.last}", file=sys.stderr)
+        raise RuntimeError(f"returns decoded wrongly: {spi.last}")
+    return rates
+
+
+async def events(burst, bursts, flow):
+    front = Front()
+    data = b"".join(order_return(i + 1) for i in range(burst))
+    rates = []
+    async with talvo.aio.trader_session(flow) as session:
+        if await session.init(front.url) != 0:
+            raise RuntimeError("no connection")
+        await session.wait_for("OnFrontConnected", timeout=5)
+        for _ in range(bursts + 1):
+            count = 0
+            started = time.perf_counter()
+            front.send(data)
+            async for event in session:
+                if event.name == "OnRtnOrder":
+                    count += 1
+                    if count == burst:
+                        break
+            rates.append(burst / (time.perf_counter() - started))
+        if event.record.statusMsg != "accepted":
+            raise RuntimeError(f"returns decoded wrongly: {event.record}")
+    return rates
+
+
+def main(argv):
+    burst = int(argv[1]) if len(argv) > 1 else 10000
+    bursts = int(argv[2]) if len(argv) > 2 else 20
+    try:
+        with tempfile.TemporaryDirectory(prefix="talvo_pybench_flow_") as flow:
+            report("python", burst, bursts, callbacks(burst, bursts, flow + "/cb"))
+            report("python_aio", burst, bursts,
+                   asyncio.run(events(burst, bursts, flow + "/aio")))
+    except RuntimeError as e:
+        print(f"return_stream_bench.py: {e}", file=sys.stderr)
         return 1
-    rates = sorted(rates[1:])
-    median = rates[len(rates) // 2]
-    print(f"BM_OrderReturnStream/python burst={burst} bursts={bursts}: "
-          f"median {median / 1000:.1f}k returns/s (min {rates[0] / 1000:.1f}k, "
-          f"max {rates[-1] / 1000:.1f}k) on {os.cpu_count()} cores")
     return 0
 
 

@@ -1,5 +1,6 @@
-// The live-instance list behind the module's exit hook (see InstanceGate.h). Guarded by its
-// own mutex; the handles are released outside it, with the GIL held.
+// The request gate and the live-instance list behind the module's exit hook (see
+// InstanceGate.h). The list is guarded by its own mutex; the handles are released outside
+// it, with the GIL held.
 #include "python/src/InstanceGate.h"
 
 #include <stdexcept>
@@ -13,6 +14,26 @@ std::mutex g_liveMutex;
 std::vector<std::weak_ptr<Releasable>> g_live;
 
 }  // namespace
+
+bool InstanceGate::Enter() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (closing_) return false;
+    ++inFlight_;
+    return true;
+}
+
+void InstanceGate::Leave() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (--inFlight_ == 0 && closing_) idle_.notify_all();
+}
+
+bool InstanceGate::Close() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (closing_) return false;
+    closing_ = true;
+    idle_.wait(lock, [&] { return inFlight_ == 0; });
+    return true;
+}
 
 void RegisterLive(const std::shared_ptr<Releasable>& handle) {
     std::lock_guard<std::mutex> lock(g_liveMutex);

@@ -1,36 +1,42 @@
 // What the Python handles of both libraries share: the gate that lets requests run on any
-// thread until Release closes it (waiting for the requests in flight), and the list of live
-// instances the module releases when the interpreter exits. Any thread; the gate is used
-// without the GIL, the list with it.
+// thread until Release closes it, and the list of live instances the module releases when
+// the interpreter exits. Any thread; the gate is used without the GIL, the list with it.
 #pragma once
 
+#include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <shared_mutex>
 
 namespace talvo_py {
 
+// Closing first refuses every request not yet started, then waits for the ones in flight:
+// a stream of requests from other threads can neither delay Release for ever nor slip in
+// once it has begun.
 class InstanceGate {
   public:
-    // Runs fn() unless the gate is closed; false when it is. Called without the GIL.
+    // Runs fn() unless the gate is closing or closed; false when it is. Called without the GIL.
     template <class F>
     bool Run(F&& fn) {
-        std::shared_lock<std::shared_mutex> lock(mutex_);
-        if (closed_) return false;
+        if (!Enter()) return false;
+        struct Leaving {
+            InstanceGate* gate;
+            ~Leaving() { gate->Leave(); }
+        } leaving{this};
         fn();
         return true;
     }
-    // Closes the gate once the requests in flight have returned; false when it was closed.
-    bool Close() {
-        std::unique_lock<std::shared_mutex> lock(mutex_);
-        if (closed_) return false;
-        closed_ = true;
-        return true;
-    }
+    // Refuses new requests, then returns once those in flight have returned; false when
+    // the gate was already closing. Called without the GIL.
+    bool Close();
 
   private:
-    std::shared_mutex mutex_;
-    bool closed_ = false;
+    bool Enter();
+    void Leave();
+
+    std::mutex mutex_;
+    std::condition_variable idle_;
+    unsigned inFlight_ = 0;
+    bool closing_ = false;
 };
 
 // An instance handle the module can release at exit.

@@ -5,6 +5,7 @@
 #include <pybind11/pybind11.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "python/src/RecordDescriptors.h"
 #include "python/src/RecordTypes.h"
 #include "python/src/RequestDef.h"
+#include "python/src/SpiCallbacks.h"
 #include "talvo/TALVOMdApiEx.h"
 
 namespace talvo_py {
@@ -31,9 +33,7 @@ using MdRequest = RequestDef<TALVOMdAPIEx>;
 const MdRequest kRequests[] = {TALVO_MD_REQUESTS(TALVO_PY_MD_REQUEST)};
 #undef TALVO_PY_MD_REQUEST
 
-#define TALVO_PY_NAME(name, parameters, arguments) #name,
-const char* const kCallbacks[] = {TALVO_MD_CALLBACKS(TALVO_PY_NAME)};
-#undef TALVO_PY_NAME
+const CallbackInfo kCallbacks[] = {TALVO_MD_CALLBACKS(TALVO_PY_CALLBACK_INFO)};
 
 // An instrument entry as the front gets it: at most as long as a record's instrument ID.
 constexpr size_t kEntryWidth = sizeof(TALVOSpecificInstrumentField::instrumentID);
@@ -75,6 +75,7 @@ class MdHandle : public Releasable {
             throw py::type_error("Init takes an instance of a talvo.MdSpi subclass");
         }
         PyTALVOMdSpi* bridge = spi.cast<PyTALVOMdSpi*>();
+        CheckCallbacks(spi, py::type::of<PyTALVOMdSpi>(), kCallbacks, std::size(kCallbacks));
         spi_ = spi;
         spiPtr_ = bridge;
         std::string address = front;
@@ -133,16 +134,15 @@ class MdHandle : public Releasable {
         return result;
     }
 
-    // The library works on a copy, so another Python thread never sees a record it writes.
+    // The library works on a copy, so another Python thread never sees a record it writes;
+    // a record object gets back what the library changed in place, a dict is left alone.
     int Request(const MdRequest& def, py::handle object) {
-        void* record = RecordData(object.ptr(), def.record, def.name);
-        if (record == nullptr) throw py::error_already_set();
-        const size_t size = Record(def.record).size;
         alignas(16) unsigned char copy[LargestRecord()];
-        std::memcpy(copy, record, size);
+        void* record = RequestRecord(object.ptr(), def.record, def.name, copy);
+        if (record == nullptr) throw py::error_already_set();
         int result = -1;
         Run([&] { result = def.call(api_, copy); });
-        std::memcpy(record, copy, size);
+        if (record != copy) std::memcpy(record, copy, Record(def.record).size);
         return result;
     }
 
@@ -193,9 +193,14 @@ void BindMd(py::module_& m) {
                                  "Subclass and override the callbacks you want; they run on "
                                  "the library's threads, one at a time under the GIL.");
     spi.def(py::init<>());
-    for (const char* name : kCallbacks) {
-        spi.def(
-            name, [](PyTALVOMdSpi&, py::args) {}, "Does nothing unless overridden.");
+    {
+        // The docstrings carry the signatures (pybind11 would show `*args`).
+        py::options options;
+        options.disable_function_signatures();
+        for (const CallbackInfo& callback : kCallbacks) {
+            spi.def(
+                callback.name, [](PyTALVOMdSpi&, py::args) {}, CallbackDoc(callback).c_str());
+        }
     }
 
     py::class_<MdHandle, std::shared_ptr<MdHandle>> api(

@@ -81,9 +81,13 @@ bool StrToChar(PyObject* value, const char* name, char* out) {
 }
 
 bool IntFrom(PyObject* value, long long lo, long long hi, const char* name, long long* out) {
-    if (!PyLong_Check(value)) return Refuse(PyExc_TypeError, std::string(name) + " takes an int");
+    // Anything with __index__ (numpy and pandas integers, IntEnum members); never a float.
+    if (!PyIndex_Check(value)) return Refuse(PyExc_TypeError, std::string(name) + " takes an int");
+    PyObject* number = PyNumber_Index(value);
+    if (number == nullptr) return false;
     int overflow = 0;
-    const long long v = PyLong_AsLongLongAndOverflow(value, &overflow);
+    const long long v = PyLong_AsLongLongAndOverflow(number, &overflow);
+    Py_DECREF(number);
     if (v == -1 && PyErr_Occurred()) return false;
     if (overflow != 0 || v < lo || v > hi) {
         return Refuse(PyExc_ValueError, std::string(name) + " takes a value from " +
@@ -94,7 +98,10 @@ bool IntFrom(PyObject* value, long long lo, long long hi, const char* name, long
 }
 
 bool DoubleFrom(PyObject* value, const char* name, double* out) {
-    if (!PyFloat_Check(value) && !PyLong_Check(value)) {
+    // Anything with __float__ or __index__ (numpy floats and integers, Decimal); not a str.
+    PyNumberMethods* number = Py_TYPE(value)->tp_as_number;
+    if (!PyFloat_Check(value) &&
+        (number == nullptr || (number->nb_float == nullptr && number->nb_index == nullptr))) {
         return Refuse(PyExc_TypeError, std::string(name) + " takes a float");
     }
     const double v = PyFloat_AsDouble(value);

@@ -20,7 +20,9 @@ bool StoreText(PyObject* value, char* text, size_t width, const char* name);
 // A single char member: "" for NUL, else a one-character str.
 PyObject* CharToStr(char c);
 bool StrToChar(PyObject* value, const char* name, char* out);
-// Integer members: ValueError when the value does not fit [lo, hi].
+// Numbers take anything with __index__ (integers) or also __float__ (doubles), so numpy
+// scalars and IntEnum members fit. Integer members: ValueError when the value does not fit
+// [lo, hi].
 bool IntFrom(PyObject* value, long long lo, long long hi, const char* name, long long* out);
 bool DoubleFrom(PyObject* value, const char* name, double* out);
 

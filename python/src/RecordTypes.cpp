@@ -136,6 +136,24 @@ int SetMember(PyObject* self, PyObject* value, void* closure) {
     return SetValue(m, DataOf(self), value) ? 0 : -1;
 }
 
+// Stores every entry of dict `members` (member name -> value) into `record` of `type`.
+bool SetMembers(RecordType& type, char* record, PyObject* members) {
+    Py_ssize_t pos = 0;
+    PyObject* key;
+    PyObject* value;
+    while (PyDict_Next(members, &pos, &key, &value)) {
+        PyObject* place = PyDict_GetItemWithError(type.index, key);
+        if (place == nullptr) {
+            if (!PyErr_Occurred()) {
+                PyErr_Format(PyExc_TypeError, "%s has no member %S", type.desc->name, key);
+            }
+            return false;
+        }
+        if (!SetValue(type.desc->members[PyLong_AsSsize_t(place)], record, value)) return false;
+    }
+    return true;
+}
+
 int Init(PyObject* self, PyObject* args, PyObject* kwargs) {
     RecordType& type = TypeOfSelf(self);
     if (PyTuple_GET_SIZE(args) != 0) {
@@ -145,20 +163,7 @@ int Init(PyObject* self, PyObject* args, PyObject* kwargs) {
     char* record = DataOf(self);
     std::memset(record, 0, type.desc->size);
     if (kwargs == nullptr) return 0;
-    Py_ssize_t pos = 0;
-    PyObject* key;
-    PyObject* value;
-    while (PyDict_Next(kwargs, &pos, &key, &value)) {
-        PyObject* place = PyDict_GetItemWithError(type.index, key);
-        if (place == nullptr) {
-            if (!PyErr_Occurred()) {
-                PyErr_Format(PyExc_TypeError, "%s has no member %S", type.desc->name, key);
-            }
-            return -1;
-        }
-        if (!SetValue(type.desc->members[PyLong_AsSsize_t(place)], record, value)) return -1;
-    }
-    return 0;
+    return SetMembers(type, record, kwargs) ? 0 : -1;
 }
 
 PyObject* ToDict(PyObject* self, PyObject*) {
@@ -221,10 +226,59 @@ PyObject* Copy(PyObject* self, PyObject*) {
     return NewRecord(TypeOfSelf(self).desc->id, DataOf(self));
 }
 
+// Pickles as (class, (), members by name): a record pickled by another build of the module
+// still loads member by member, and a member that no longer exists is refused by name.
+PyObject* Reduce(PyObject* self, PyObject*) {
+    PyObject* members = ToDict(self, nullptr);
+    if (members == nullptr) return nullptr;
+    return Py_BuildValue("(O()N)", reinterpret_cast<PyObject*>(Py_TYPE(self)), members);
+}
+
+PyObject* SetState(PyObject* self, PyObject* state) {
+    if (!PyDict_Check(state)) {
+        PyErr_SetString(PyExc_TypeError, "a record's state is a dict of its members");
+        return nullptr;
+    }
+    if (!SetMembers(TypeOfSelf(self), DataOf(self), state)) return nullptr;
+    Py_RETURN_NONE;
+}
+
+// "int, 64-bit" or "str, at most 12 bytes in GBK", then the header's comment on the member.
+// Kept for the life of the process, as the class is.
+const char* MemberDoc(const MemberDesc& m, const char* comment) {
+    std::string doc;
+    switch (m.kind) {
+        case MemberKind::Long:
+            doc = "int, 64-bit signed";
+            break;
+        case MemberKind::Int:
+            doc = "int, 32-bit signed";
+            break;
+        case MemberKind::Short:
+            doc = "int, 16-bit signed";
+            break;
+        case MemberKind::Double:
+            doc = "float";
+            break;
+        case MemberKind::Char:
+            doc = "str, one single-byte character (\"\" for none)";
+            break;
+        case MemberKind::Text:
+            doc = "str, at most " + std::to_string(m.width - 1) + " bytes in GBK";
+            break;
+    }
+    if (comment[0] != '\0') doc += std::string(". ") + comment;
+    char* out = new char[doc.size() + 1];
+    std::memcpy(out, doc.c_str(), doc.size() + 1);
+    return out;
+}
+
 PyMethodDef g_methods[] = {
     {"to_dict", ToDict, METH_NOARGS, "The members in declaration order."},
     {"__copy__", Copy, METH_NOARGS, nullptr},
     {"__deepcopy__", Copy, METH_O, nullptr},
+    {"__reduce__", Reduce, METH_NOARGS, nullptr},
+    {"__setstate__", SetState, METH_O, nullptr},
     {nullptr, nullptr, 0, nullptr},
 };
 
@@ -232,8 +286,8 @@ bool MakeType(RecordType& type, const RecordDesc& desc) {
     type.desc = &desc;
     type.getset = new PyGetSetDef[desc.count + 1]();
     for (size_t i = 0; i < desc.count; ++i) {
-        const char* comment = desc.comments[i][0] != '\0' ? desc.comments[i] : nullptr;
-        type.getset[i] = {desc.members[i].name, GetMember, SetMember, comment,
+        type.getset[i] = {desc.members[i].name, GetMember, SetMember,
+                          MemberDoc(desc.members[i], desc.comments[i]),
                           const_cast<MemberDesc*>(&desc.members[i])};
     }
     const std::string doc = std::string(desc.name) + "(**members)\n\n" + desc.doc +
@@ -301,9 +355,22 @@ PyObject* NewRecord(RecordId id, const void* data) {
 void* RecordData(PyObject* object, RecordId id, const char* what) {
     PyTypeObject* type = &g_types[static_cast<int>(id)].type;
     if (PyObject_TypeCheck(object, type)) return DataOf(object);
-    PyErr_Format(PyExc_TypeError, "%s takes a %s, not %s", what,
+    PyErr_Format(PyExc_TypeError, "%s takes a %s or a dict of its members, not %s", what,
                  g_types[static_cast<int>(id)].desc->name, Py_TYPE(object)->tp_name);
     return nullptr;
+}
+
+bool RecordFromDict(PyObject* members, RecordId id, void* out) {
+    RecordType& type = g_types[static_cast<int>(id)];
+    std::memset(out, 0, type.desc->size);
+    return SetMembers(type, static_cast<char*>(out), members);
+}
+
+void* RequestRecord(PyObject* object, RecordId id, const char* what, void* copy) {
+    if (PyDict_Check(object)) return RecordFromDict(object, id, copy) ? copy : nullptr;
+    void* record = RecordData(object, id, what);
+    if (record != nullptr) std::memcpy(copy, record, g_types[static_cast<int>(id)].desc->size);
+    return record;
 }
 
 }  // namespace talvo_py

@@ -20,4 +20,13 @@ PyObject* NewRecord(RecordId id, const void* data);
 // TypeError naming `what` (the request) otherwise.
 void* RecordData(PyObject* object, RecordId id, const char* what);
 
+// Fills `out` (a record of kind `id`) from a dict of member values, the others zero, as
+// keyword construction does; false with an error set.
+bool RecordFromDict(PyObject* members, RecordId id, void* out);
+
+// The record a request takes: `object` is a record of class `id` or a dict of its members.
+// Copies it into `copy` and returns the record object's bytes (for the caller to copy back
+// what the library changed in place), or `copy` itself for a dict; null with an error set.
+void* RequestRecord(PyObject* object, RecordId id, const char* what, void* copy);
+
 }  // namespace talvo_py

@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -14,6 +15,8 @@
 #include "python/src/RecordDescriptors.h"
 #include "python/src/RecordTypes.h"
 #include "python/src/RequestDef.h"
+#include "python/src/SignalWait.h"
+#include "python/src/SpiCallbacks.h"
 #include "python/src/TraderSpiBridge.h"
 #include "talvo/TALVOTraderApiEx.h"
 
@@ -30,9 +33,7 @@ using TraderRequest = RequestDef<CTALVOTraderApiEx>;
 const TraderRequest kRequests[] = {TALVO_TRADER_REQUESTS(TALVO_PY_TRADER_REQUEST)};
 #undef TALVO_PY_TRADER_REQUEST
 
-#define TALVO_PY_NAME(name, parameters, arguments) #name,
-const char* const kCallbacks[] = {TALVO_TRADER_CALLBACKS(TALVO_PY_NAME)};
-#undef TALVO_PY_NAME
+const CallbackInfo kCallbacks[] = {TALVO_TRADER_CALLBACKS(TALVO_PY_CALLBACK_INFO)};
 
 // None or a str, as the C string the library takes (null for None).
 const char* OptionalText(const py::object& value, std::string& storage, const char* what) {
@@ -76,6 +77,7 @@ class TraderHandle : public Releasable {
             throw py::type_error("Init takes an instance of a talvo.TraderSpi subclass");
         }
         PyTALVOTraderSpi* bridge = spi.cast<PyTALVOTraderSpi*>();
+        CheckCallbacks(spi, py::type::of<PyTALVOTraderSpi>(), kCallbacks, std::size(kCallbacks));
         spi_ = spi;
         spiPtr_ = bridge;
         std::string address = front;
@@ -98,11 +100,9 @@ class TraderHandle : public Releasable {
     }
 
     // The instance's threads end only in Release: Join waits for a Release on another thread
-    // (without holding the gate, which Release needs).
+    // (without holding the gate, which Release needs); Ctrl-C ends the wait.
     int Join() {
-        py::gil_scoped_release nogil;
-        std::unique_lock<std::mutex> lock(endedMutex_);
-        endedCv_.wait(lock, [&] { return ended_; });
+        WaitWakingForSignals(endedMutex_, endedCv_, [&] { return ended_; });
         return 0;
     }
 
@@ -116,16 +116,15 @@ class TraderHandle : public Releasable {
         if (!ran) ThrowReleased();
     }
 
-    // The library works on a copy, so another Python thread never sees a record it writes.
+    // The library works on a copy, so another Python thread never sees a record it writes;
+    // a record object gets back what the library changed in place, a dict is left alone.
     int Request(const TraderRequest& def, py::handle object) {
-        void* record = RecordData(object.ptr(), def.record, def.name);
-        if (record == nullptr) throw py::error_already_set();
-        const size_t size = Record(def.record).size;
         alignas(16) unsigned char copy[LargestRecord()];
-        std::memcpy(copy, record, size);
+        void* record = RequestRecord(object.ptr(), def.record, def.name, copy);
+        if (record == nullptr) throw py::error_already_set();
         int result = -1;
         Run([&] { result = def.call(api_, copy); });
-        std::memcpy(record, copy, size);
+        if (record != copy) std::memcpy(record, copy, Record(def.record).size);
         return result;
     }
 
@@ -174,9 +173,14 @@ void BindTrader(py::module_& m) {
                                      "Subclass and override the callbacks you want; each "
                                      "runs on the instance's callback thread.");
     spi.def(py::init<>());
-    for (const char* name : kCallbacks) {
-        spi.def(
-            name, [](PyTALVOTraderSpi&, py::args) {}, "Does nothing unless overridden.");
+    {
+        // The docstrings carry the signatures (pybind11 would show `*args`).
+        py::options options;
+        options.disable_function_signatures();
+        for (const CallbackInfo& callback : kCallbacks) {
+            spi.def(
+                callback.name, [](PyTALVOTraderSpi&, py::args) {}, CallbackDoc(callback).c_str());
+        }
     }
 
     py::class_<TraderHandle, std::shared_ptr<TraderHandle>> api(

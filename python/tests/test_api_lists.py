@@ -35,4 +35,4 @@ def test_a_request_takes_only_its_own_record_class(trader):
     with pytest.raises(TypeError, match="ReqUserLogin takes a TALVOUserLoginField"):
         api.ReqUserLogin(talvo.TALVOUserLogoutField(lRequestID=1))
     with pytest.raises(TypeError):
-        api.ReqUserLogin({"accountID": "123"})
+        api.ReqUserLogin({"accountID": "123", "sessionID": 1})  # a member it does not have

@@ -58,3 +58,10 @@ def test_both_libraries_in_one_process(md, trader):
                                                            instrumentID="IF2612")) == 0
     (notice,) = md_rec.wait("OnRtnForQuoteRsp")[0]
     assert notice.instrumentID == "IF2612" and notice.quoteID != ""
+
+
+def test_md_requests_take_a_dict_of_members(md):
+    api, rec = md
+    assert api.ReqTradingDay({"lRequestID": 5}) == 0
+    (day, *_) = rec.wait("OnRspTradingDay")[0]
+    assert day.lRequestID == 5

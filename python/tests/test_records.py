@@ -119,3 +119,35 @@ def test_equality_is_by_value_within_one_record_class():
 def test_repr_names_every_member_with_its_value():
     text = repr(talvo.TALVOUserLogoutField(lRequestID=5, accountID="12'3"))
     assert text == "TALVOUserLogoutField(lRequestID=5, accountID=\"12'3\", sessionID=0)"
+
+
+def test_numpy_and_pandas_values_fill_members():
+    np = pytest.importorskip("numpy")
+    pd = pytest.importorskip("pandas")
+    frame = pd.DataFrame({"qty": [3], "price": [4000.5], "side": [2]})
+    record = talvo.TALVOInsertOrderField(orderAmount=frame.qty[0], insertPrice=frame.price[0],
+                                         buySellType=frame.side[0], speculator=np.int8(1),
+                                         minMatchAmount=np.uint32(7), profitLossPrice=np.int64(3))
+    assert (record.orderAmount, record.insertPrice, record.buySellType) == (3, 4000.5, 2)
+    assert (record.speculator, record.minMatchAmount, record.profitLossPrice) == (1, 7, 3.0)
+    assert type(record.orderAmount) is int and type(record.insertPrice) is float
+    with pytest.raises(ValueError):
+        record.buySellType = np.int64(1 << 20)  # too big for a short
+    with pytest.raises(TypeError):
+        record.orderAmount = np.float64(2.0)  # a float is no count
+    with pytest.raises(TypeError):
+        record.insertPrice = "4000"
+
+
+def test_records_pickle_by_member():
+    import pickle
+    record = talvo.TALVOInsertOrderField(accountID="中文", insertPrice=4000.5, orderAmount=2,
+                                         orderProperty="1")
+    for protocol in range(pickle.HIGHEST_PROTOCOL + 1):
+        twin = pickle.loads(pickle.dumps(record, protocol))
+        assert type(twin) is talvo.TALVOInsertOrderField and twin == record
+    # The state is the members by name: a member the class lacks is refused by name.
+    cls, args, state = record.__reduce__()
+    state["nosuchmember"] = 1
+    with pytest.raises(TypeError, match="nosuchmember"):
+        cls(*args).__setstate__(state)

@@ -112,3 +112,16 @@ def test_init_needs_a_trader_spi(tmp_path):
             api.Init("tcp://127.0.0.1:1", talvo.MdSpi())
     finally:
         api.Release()
+
+
+def test_requests_take_a_dict_of_members(trader, english):
+    api, rec = trader
+    req = {"lRequestID": 1, "accountID": "123", "passwd": "secret"}
+    assert api.ReqUserLogin(req) == 0
+    rsp, err = rec.wait("OnRspUserLogin")[0]
+    assert err is None and rsp.accountID == "000000000123"
+    assert req["accountID"] == "123", "a dict is not written back"
+    with pytest.raises(TypeError, match="nosuchmember"):
+        api.ReqTradingDay({"nosuchmember": 1})
+    with pytest.raises(TypeError, match="TALVOTradingDayField or a dict"):
+        api.ReqTradingDay([("lRequestID", 1)])
