@@ -58,11 +58,12 @@ inline bool DecodeMarketDataLine(const char* line, size_t length, MdSnapshot* sn
     return true;
 }
 
-// The simulator's side: writes a 1015 line for the snapshot, whose UpdateTime holds the
-// whole "HH:MM:SS.mmm" text. Returns the length (with "\r\n") or -1 when it does not fit.
+// The simulator's side (its feed's hot path): writes a 1015 line for the snapshot, whose
+// UpdateTime holds the whole "HH:MM:SS.mmm" text. Returns the length (with "\r\n") or -1 when it
+// does not fit.
 inline int EncodeMarketDataLine(const MdSnapshot& snapshot, char* buffer,
                                 size_t capacity) noexcept {
-    return EncodeLine(kMarketDataLayout, md_code::kMarketData, snapshot, buffer, capacity);
+    return EncodeLineInline(kMarketDataLayout, md_code::kMarketData, snapshot, buffer, capacity);
 }
 
 }  // namespace TALVOAPI

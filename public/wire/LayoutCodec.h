@@ -4,7 +4,7 @@
 // belong to the caller. No allocation, no copies of the line.
 // DecodeFields/EncodeFields walk the layout's slot table in one compiled loop; the
 // ...Inline forms expand each member in place, for the few hot paths (order returns,
-// market-data lines, order insertion) where the last nanoseconds count.
+// market-data lines both ways, order insertion) where the last nanoseconds count.
 #pragma once
 
 #include <cstddef>
