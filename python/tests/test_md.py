@@ -58,3 +58,9 @@ def test_both_libraries_in_one_process(md, trader):
                                                            instrumentID="IF2612")) == 0
     (notice,) = md_rec.wait("OnRtnForQuoteRsp")[0]
     assert notice.instrumentID == "IF2612" and notice.quoteID != ""
+
+
+def test_both_libraries_report_one_version():
+    text, major, minor = talvo.MdApi.GetVersion()
+    assert (text, major, minor) == talvo.TraderApi.GetVersion()
+    assert text.startswith("v1.") and (major, minor) == (15, 4)

@@ -3,11 +3,13 @@
 // libraries' channels, whichever comes first in the link order.
 // Usage: linked FLOW_DIR LOG_FILE
 #include <cstdio>
+#include <cstring>
 
 #include "log_lines.h"
 #include "talvo/TALVOApiLog.h"
 #include "talvo/TALVOMdApiEx.h"
 #include "talvo/TALVOTraderApiEx.h"
+#include "talvo/TALVOVersion.h"
 
 using TALVOZEPHRAAPI::TALVOTraderApi;
 using TALVOZEPHRAMDAPI::TALVOMdApi;
@@ -37,6 +39,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     int fail = 0;
+    // Both libraries report the release the headers name.
+    int major = 0, minor = 0, mdMajor = 0, mdMinor = 0;
+    const char* version = TALVOTraderApi::GetVersion(major, minor);
+    const char* mdVersion = TALVOMdApi::GetVersion(mdMajor, mdMinor);
+    if (strcmp(version, "v" TALVO_VERSION_STRING) != 0 || strcmp(mdVersion, version) != 0 ||
+        major != TALVO_VERSION_PATCH || minor != TALVO_VERSION_TWEAK || mdMajor != major ||
+        mdMinor != minor) {
+        fprintf(stderr, "FAIL: versions %s %d.%d and %s %d.%d, headers %s\n", version, major, minor,
+                mdVersion, mdMajor, mdMinor, TALVO_VERSION_STRING);
+        fail = 1;
+    }
     TALVOAPI::set_log_out_func(6, countLine);
     fail |= createAndRelease(argv[1], true);
     fail |= expectLines("set_log_out_func", g_trader_lines, g_md_lines);

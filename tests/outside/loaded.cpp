@@ -71,8 +71,7 @@ int main(int argc, char** argv) {
     setFunc(6, countLine);
     createTrader(argv[3])->Release();
     createMd()->Release();
-    fail |= expectLines("set_log_out_func through the second library", g_trader_lines,
-                        g_md_lines);
+    fail |= expectLines("set_log_out_func through the second library", g_trader_lines, g_md_lines);
 
     // The file belongs to the second library; the first writes through it.
     if (!out2Create(argv[4]) || !setConf(6, 2)) {
@@ -87,8 +86,8 @@ int main(int argc, char** argv) {
 
     // Unloading the file's owner leaves the first library silent, not calling into it.
     dlclose(second);
-    std::string secondPath = std::string(argv[1]) +
-                             (traderFirst ? "/libtalvomdapi.so" : "/libtalvotraderapi.so");
+    std::string secondPath =
+        std::string(argv[1]) + (traderFirst ? "/libtalvomdapi.so" : "/libtalvotraderapi.so");
     void* still = dlopen(secondPath.c_str(), RTLD_NOW | RTLD_NOLOAD);
     printf("second library %s\n", still == nullptr ? "unloaded" : "still loaded");
     if (still != nullptr) dlclose(still);
