@@ -62,10 +62,12 @@ foreach(component IN LISTS CPACK_COMPONENTS_ALL)
           COMPONENT ${component})
 endforeach()
 
-# The runtime packages: ldconfig through a trigger, no maintainer scripts.
+# The runtime packages: ldconfig through a trigger. cpack adds postinst and postrm scripts that
+# call ldconfig unless the package brings its own, so these bring ones that do nothing.
 foreach(component traderapi mdapi)
   string(TOUPPER ${component} upper)
-  set(CPACK_DEBIAN_${upper}_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/cmake/debian/triggers)
+  set(CPACK_DEBIAN_${upper}_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/cmake/debian/triggers
+      ${PROJECT_SOURCE_DIR}/cmake/debian/postinst ${PROJECT_SOURCE_DIR}/cmake/debian/postrm)
   set(CPACK_DEBIAN_${upper}_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 endforeach()
 set(CPACK_DEBIAN_TRADERAPI_DESCRIPTION
