@@ -4,11 +4,15 @@
 # top-level CMakeLists.txt after the targets exist.
 
 # Debian's multiarch library directory for every prefix, unless the user names one: both
-# /usr/lib/<triplet> and /usr/local/lib/<triplet> are on the loader's path there.
-if(NOT DEFINED CACHE{CMAKE_INSTALL_LIBDIR} AND CMAKE_LIBRARY_ARCHITECTURE
-   AND EXISTS /etc/debian_version)
-  set(CMAKE_INSTALL_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE} CACHE PATH
-      "Object code libraries (lib/<multiarch triplet> on Debian)")
+# /usr/lib/<triplet> and /usr/local/lib/<triplet> are on the loader's path there. A plain "lib"
+# that GNUInstallDirs itself cached (an older configure of this tree) is replaced too.
+if(CMAKE_LIBRARY_ARCHITECTURE AND EXISTS /etc/debian_version)
+  get_property(talvo_libdir_help CACHE CMAKE_INSTALL_LIBDIR PROPERTY HELPSTRING)
+  if(NOT DEFINED CACHE{CMAKE_INSTALL_LIBDIR}
+     OR (CMAKE_INSTALL_LIBDIR STREQUAL "lib" AND talvo_libdir_help MATCHES "^Object code libraries"))
+    set(CMAKE_INSTALL_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE} CACHE PATH
+        "Object code libraries (lib/<multiarch triplet> on Debian)" FORCE)
+  endif()
 endif()
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)

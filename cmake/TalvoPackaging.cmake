@@ -32,9 +32,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The python module's own libraries are found in this build, not among installed packages.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR})
+# The packages carry stripped binaries; the -dbgsym packages keep what was stripped. cpack
+# splits and strips the binaries itself for those, so it must get them unstripped.
 set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
-# The packages carry stripped binaries; the -dbgsym packages keep the debug information.
-set(CPACK_STRIP_FILES ON)
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian/FixDbgsym.cmake)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 set(CPACK_DEBIAN_PACKAGE_SECTION libs)
@@ -79,7 +81,7 @@ set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS
     "${talvo_deb_traderapi} (= ${TALVO_DEB_VERSION}), ${talvo_deb_mdapi} (= ${TALVO_DEB_VERSION})")
 set(CPACK_DEBIAN_DEV_DESCRIPTION
-    "talvo client libraries - development files\nPublic headers, the CMake package (find_package(talvo CONFIG): talvo::traderapi,\ntalvo::mdapi), pkg-config files (talvo-traderapi, talvo-mdapi) and example\nsources with a CMakeLists.txt that builds them.")
+    "talvo client libraries - development files\nPublic headers, the CMake package (talvo::traderapi and talvo::mdapi),\npkg-config files (talvo-traderapi, talvo-mdapi) and example sources with a\nCMakeLists.txt that builds them.")
 
 set(CPACK_DEBIAN_SIMULATOR_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_SIMULATOR_DESCRIPTION
@@ -89,8 +91,9 @@ if(TARGET _talvo)
   set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
   # The extension is built for one python3 minor version.
   math(EXPR talvo_python_next "${TALVO_PYTHON_MINOR} + 1")
+  # dpkg-shlibdeps takes the libraries of this build for private ones: name them here.
   set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
-      "python3 (>= 3.${TALVO_PYTHON_MINOR}), python3 (<< 3.${talvo_python_next})")
+      "python3 (>= 3.${TALVO_PYTHON_MINOR}), python3 (<< 3.${talvo_python_next}), ${talvo_deb_traderapi} (= ${TALVO_DEB_VERSION}), ${talvo_deb_mdapi} (= ${TALVO_DEB_VERSION})")
   set(CPACK_DEBIAN_PYTHON_DESCRIPTION
       "talvo client libraries - Python 3 module\nThe talvo module binds both client libraries: trader and market-data APIs,\nrecords and callbacks, with an asyncio layer.")
 endif()

@@ -25,6 +25,7 @@ sim=$(deb_of talvo-front-sim)
 python=$(find "$work/out" -maxdepth 1 -name "python3-talvo_*.deb" -print -quit)
 debs=("$trader" "$md" "$dev" "$sim")
 [ -z "$python" ] || debs+=("$python")
+packages=("${debs[@]}")
 
 # The files of one package, as paths without the leading "./".
 listing() { dpkg-deb -c "$1" | awk '{print $6}' | sed 's|^\./||'; }
@@ -75,20 +76,26 @@ has "$sim" usr/bin/talvo-front-sim
 has "$sim" usr/share/man/man1/talvo-front-sim.1.gz
 lacks "$sim" '^usr/(lib|include)/.+'
 
-for d in "${debs[@]}"; do
+for d in "${packages[@]}"; do
   name=$(dpkg-deb -f "$d" Package)
   has "$d" "usr/share/doc/$name/copyright"
   has "$d" "usr/share/doc/$name/changelog.Debian.gz"
   dpkg-deb -f "$d" Maintainer | grep -qv '@localhost' || bad "$name: maintainer at localhost"
 done
-for dbg in libtalvotraderapi1 libtalvomdapi1; do
-  [ -n "$(find "$work/out" -maxdepth 1 -name "$dbg-dbgsym_*" -print -quit)" ] ||
+# What was stripped from the binaries goes into -dbgsym packages (debug information too, from
+# a build with -g); the binaries themselves are stripped.
+for dbg in libtalvotraderapi1 libtalvomdapi1 talvo-front-sim; do
+  [ -n "$(find "$work/out" -maxdepth 1 -name "$dbg-dbgsym_*.ddeb" -print -quit)" ] ||
     bad "no $dbg-dbgsym package"
 done
+while IFS= read -r ddeb; do debs+=("$ddeb"); done < <(find "$work/out" -maxdepth 1 -name '*.ddeb')
 
 # Unpacked together, the packages make a working tree.
 root=$work/root
-for d in "${debs[@]}"; do dpkg-deb -x "$d" "$root"; done
+for d in "${packages[@]}"; do dpkg-deb -x "$d" "$root"; done
+for f in "$root/${libdir}libtalvotraderapi.so.$upstream" "$root/usr/bin/talvo-front-sim"; do
+  ! readelf -S "$f" | grep -qE '\.(symtab|debug_info)' || bad "$(basename "$f") is not stripped"
+done
 export PKG_CONFIG_PATH=$root/$libdir/pkgconfig
 [ "$(pkg-config --variable=includedir talvo-traderapi)" = /usr/include ] ||
   bad "pkg-config includedir is $(pkg-config --variable=includedir talvo-traderapi)"
@@ -103,6 +110,8 @@ export PKG_CONFIG_PATH=$root/$libdir/pkgconfig
 
 if [ -n "$python" ]; then
   has "$python" usr/lib/python3/dist-packages/talvo/__init__.py
+  depends_on "$python" "libtalvotraderapi1 \\(= $version\\)"
+  depends_on "$python" "libtalvomdapi1 \\(= $version\\)"
   /usr/bin/python3 -c 'import sys; sys.exit("/usr/lib/python3/dist-packages" not in sys.path)' ||
     bad "/usr/bin/python3 does not look in /usr/lib/python3/dist-packages"
   # The module finds the unpacked libraries through its RPATH.
@@ -113,8 +122,11 @@ fi
 
 if command -v lintian >/dev/null; then
   for d in "${debs[@]}"; do
-    lintian --fail-on error --suppress-tags-from-file /dev/null "$d" >"$work/lintian.out" 2>&1 ||
-      { bad "lintian reports errors on $(basename "$d")"; cat "$work/lintian.out" >&2; }
+    lintian --fail-on error "$d" 2>&1 | grep -v 'running with root privileges' >"$work/lintian.out" ||
+      true
+    if grep -q '^E: ' "$work/lintian.out"; then
+      bad "lintian reports errors on $(basename "$d")"
+    fi
     sed "s|^|  |" "$work/lintian.out"
   done
 fi
