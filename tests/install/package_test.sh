@@ -120,7 +120,10 @@ if [ -n "$python" ]; then
     bad "the unpacked talvo module does not import"
 fi
 
-if command -v lintian >/dev/null; then
+# Debian's own check of each package: no errors (scripts/install-deps installs lintian).
+if ! command -v lintian >/dev/null; then
+  bad "lintian is not installed"
+else
   for d in "${debs[@]}"; do
     lintian --fail-on error "$d" 2>&1 | grep -v 'running with root privileges' >"$work/lintian.out" ||
       true
