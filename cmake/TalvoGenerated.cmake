@@ -7,20 +7,20 @@
 # A plain find_program: a FindPython3 result here would change how pybind11 finds Python.
 find_program(TALVO_PYTHON3 python3 REQUIRED)
 
-set(TALVO_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+set(TALVO_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
 set(talvo_record_members ${TALVO_GENERATED_DIR}/talvo_gen/RecordMembers.h)
 set(talvo_record_check ${TALVO_GENERATED_DIR}/talvo_gen/RecordMembersCheck.cpp)
 add_custom_command(
   OUTPUT ${talvo_record_members} ${talvo_record_check}
-  COMMAND ${TALVO_PYTHON3} ${CMAKE_SOURCE_DIR}/cmake/gen_records.py
-          ${CMAKE_SOURCE_DIR}/include/talvo/TALVOApiStruct.h ${TALVO_GENERATED_DIR}
-  DEPENDS ${CMAKE_SOURCE_DIR}/cmake/gen_records.py
-          ${CMAKE_SOURCE_DIR}/include/talvo/TALVOApiStruct.h
+  COMMAND ${TALVO_PYTHON3} ${PROJECT_SOURCE_DIR}/cmake/gen_records.py
+          ${PROJECT_SOURCE_DIR}/include/talvo/TALVOApiStruct.h ${TALVO_GENERATED_DIR}
+  DEPENDS ${PROJECT_SOURCE_DIR}/cmake/gen_records.py
+          ${PROJECT_SOURCE_DIR}/include/talvo/TALVOApiStruct.h
   COMMENT "Generating the record member table"
   VERBATIM)
 
 add_library(talvo_record_check OBJECT ${talvo_record_check} ${talvo_record_members})
-target_include_directories(talvo_record_check PRIVATE ${CMAKE_SOURCE_DIR}/include
+target_include_directories(talvo_record_check PRIVATE ${PROJECT_SOURCE_DIR}/include
                            ${TALVO_GENERATED_DIR})
 
 add_library(talvo_generated INTERFACE)

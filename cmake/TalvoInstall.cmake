@@ -1,7 +1,19 @@
-# What `cmake --install` and the Debian packages carry: the two shared libraries (runtime), the
-# public headers, CMake package, pkg-config files and example sources (development), and
-# talvo-front-sim (simulator). Included once from the top-level CMakeLists.txt after the
-# targets exist.
+# What `cmake --install` and the Debian packages carry: each shared library (its own runtime
+# component), the public headers, CMake package, pkg-config files and example sources
+# (development), talvo-front-sim with its manual page (simulator). Included once from the
+# top-level CMakeLists.txt after the targets exist.
+
+# Debian's multiarch library directory for every prefix, unless the user names one: both
+# /usr/lib/<triplet> and /usr/local/lib/<triplet> are on the loader's path there. A plain "lib"
+# that GNUInstallDirs itself cached (an older configure of this tree) is replaced too.
+if(CMAKE_LIBRARY_ARCHITECTURE AND EXISTS /etc/debian_version)
+  get_property(talvo_libdir_help CACHE CMAKE_INSTALL_LIBDIR PROPERTY HELPSTRING)
+  if(NOT DEFINED CACHE{CMAKE_INSTALL_LIBDIR}
+     OR (CMAKE_INSTALL_LIBDIR STREQUAL "lib" AND talvo_libdir_help MATCHES "^Object code libraries"))
+    set(CMAKE_INSTALL_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE} CACHE PATH
+        "Object code libraries (lib/<multiarch triplet> on Debian)" FORCE)
+  endif()
+endif()
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -17,33 +29,46 @@ endforeach()
 set_target_properties(talvotraderapi PROPERTIES EXPORT_NAME traderapi)
 set_target_properties(talvomdapi PROPERTIES EXPORT_NAME mdapi)
 
-install(TARGETS talvotraderapi talvomdapi EXPORT talvoTargets
-        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime
-                NAMELINK_COMPONENT dev)
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/include/talvo DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
+# One runtime component per library, so that each SONAME gets its own package.
+install(TARGETS talvotraderapi EXPORT talvoTargets
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT traderapi NAMELINK_COMPONENT dev)
+install(TARGETS talvomdapi EXPORT talvoTargets
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT mdapi NAMELINK_COMPONENT dev)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/talvo DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
         COMPONENT dev FILES_MATCHING PATTERN "*.h")
 install(EXPORT talvoTargets NAMESPACE talvo:: DESTINATION ${TALVO_CMAKE_DIR} COMPONENT dev)
-configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/talvoConfig.cmake.in
-                              ${CMAKE_BINARY_DIR}/talvoConfig.cmake
+configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/talvoConfig.cmake.in
+                              ${PROJECT_BINARY_DIR}/talvoConfig.cmake
                               INSTALL_DESTINATION ${TALVO_CMAKE_DIR})
-write_basic_package_version_file(${CMAKE_BINARY_DIR}/talvoConfigVersion.cmake
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/talvoConfigVersion.cmake
                                  COMPATIBILITY SameMajorVersion)
-install(FILES ${CMAKE_BINARY_DIR}/talvoConfig.cmake ${CMAKE_BINARY_DIR}/talvoConfigVersion.cmake
+install(FILES ${PROJECT_BINARY_DIR}/talvoConfig.cmake ${PROJECT_BINARY_DIR}/talvoConfigVersion.cmake
         DESTINATION ${TALVO_CMAKE_DIR} COMPONENT dev)
 
-# The pkg-config files find the prefix from their own place, so one file serves every
-# install prefix (a package in /usr, a trial install in a temporary directory).
-file(RELATIVE_PATH TALVO_PC_TO_PREFIX /${TALVO_PKGCONFIG_DIR} /)
-string(REGEX REPLACE "/$" "" TALVO_PC_TO_PREFIX "${TALVO_PC_TO_PREFIX}")
+# The pkg-config files name the prefix the install goes to (known only when it runs:
+# `cmake --install --prefix`), so that for /usr pkg-config can drop -I/usr/include and
+# -L/usr/lib/<triplet> as system directories. The prefix is filled in at install time.
+set(TALVO_PC_PREFIX "@TALVO_PC_PREFIX@")
 foreach(pc talvo-traderapi talvo-mdapi)
-  configure_file(${CMAKE_SOURCE_DIR}/cmake/${pc}.pc.in ${CMAKE_BINARY_DIR}/${pc}.pc @ONLY)
-  install(FILES ${CMAKE_BINARY_DIR}/${pc}.pc DESTINATION ${TALVO_PKGCONFIG_DIR} COMPONENT dev)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/${pc}.pc.in ${PROJECT_BINARY_DIR}/pc-in/${pc}.pc.in
+                 @ONLY)
+  install(CODE "set(TALVO_PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+    configure_file(\"${PROJECT_BINARY_DIR}/pc-in/${pc}.pc.in\" \"${PROJECT_BINARY_DIR}/pc/${pc}.pc\" @ONLY)"
+          COMPONENT dev)
+  install(FILES ${PROJECT_BINARY_DIR}/pc/${pc}.pc DESTINATION ${TALVO_PKGCONFIG_DIR} COMPONENT dev)
 endforeach()
 
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/ DESTINATION ${TALVO_EXAMPLES_DIR} COMPONENT dev
-        FILES_MATCHING PATTERN "*.cpp")
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${TALVO_EXAMPLES_DIR} COMPONENT dev
+        FILES_MATCHING PATTERN "*.cpp" PATTERN "CMakeLists.txt" PATTERN "python" EXCLUDE)
 install(TARGETS talvo-front-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT simulator)
-install(FILES ${CMAKE_SOURCE_DIR}/sim/README.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/talvo-front-sim
-        COMPONENT simulator)
-
-include(${CMAKE_SOURCE_DIR}/cmake/TalvoPackaging.cmake)
+install(FILES ${PROJECT_SOURCE_DIR}/sim/README.md
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/talvo-front-sim COMPONENT simulator)
+# Manual pages are installed compressed, as Debian keeps them.
+set(TALVO_MAN_PAGE ${PROJECT_BINARY_DIR}/man/talvo-front-sim.1.gz)
+add_custom_command(OUTPUT ${TALVO_MAN_PAGE}
+                   COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
+                   COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/docs/talvo-front-sim.1 > ${TALVO_MAN_PAGE}
+                   DEPENDS ${PROJECT_SOURCE_DIR}/docs/talvo-front-sim.1
+                   COMMENT "Compressing the talvo-front-sim manual page")
+add_custom_target(talvo_man ALL DEPENDS ${TALVO_MAN_PAGE})
+install(FILES ${TALVO_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT simulator)

@@ -3,6 +3,19 @@
 // Operations may be called from any thread; each returns at once with 0 (sent or
 // answered locally), -1 (nothing sent) or a negative error code (a local check
 // refused it; the refusal is also reported through a callback).
+//
+// What loading and using the library does to the whole process:
+// - SIGPIPE: the first library thread to start sets SIGPIPE to ignored, for every thread
+//   of the process, and leaves it so. A program that needs SIGPIPE must not use the library.
+// - Exceptions: callbacks run on library threads; a C++ exception that leaves a callback
+//   ends the program (std::terminate). Catch everything inside callbacks.
+// - Standard output: Release prints two lines, "hh:mm:ss.mmm Release the MdApi instance."
+//   and "hh:mm:ss.mmm All threads stopped."; a failed multicast join prints
+//   "MD: join to <group>:<port> failed".
+// - Files, in the working directory: each new instance reads "talvo_api.conf" (keys
+//   "localip=" and "loglevel="; a missing file leaves the defaults), and when that file sets
+//   a log level above 0 the instance writes "md_api_v15_YYYYMMDD.log" there.
+// - APR: the library initialises APR when loaded and terminates it when unloaded.
 #pragma once
 
 #include "talvo/TALVOApiExport.h"
@@ -77,6 +90,8 @@ class TALVO_EXPORT TALVOMdApi {
     virtual int ReqTradingDay(TALVOTradingDayField* req) = 0;
     virtual ~TALVOMdApi() {}
 
+    // The library version "v1.0.15.4" (TALVOVersion.h); stores 15 and 4. Needs no instance.
+    static const char* GetVersion(int& major, int& minor);
     // A new instance; starts no thread that does work and opens no socket.
     static TALVOMdApi* CreateTALVOMdApi();
 };

@@ -4,6 +4,19 @@
 // -1 (not sent: not connected, socket error, shutting down) or a negative error code
 // (a local check refused it; the refusal also arrives later through its callback).
 // Callbacks of one instance run on its single callback thread, in arrival order.
+//
+// What loading and using the library does to the whole process:
+// - SIGPIPE: the first library thread to start sets SIGPIPE to ignored, for every thread
+//   of the process, and leaves it so (a write to a closed socket then fails with EPIPE
+//   instead of ending the program). A program that needs SIGPIPE must not use the library.
+// - Exceptions: callbacks run on library threads; a C++ exception that leaves a callback
+//   ends the program (std::terminate). Catch everything inside callbacks.
+// - Standard output: problems with the private-topic flow files are printed there, each
+//   line starting "@talvo"; nothing else is, unless the program chose standard output for
+//   the diagnostic channel (TALVOApiLog.h).
+// - Files: the library reads no configuration file. It writes the flow files
+//   "DTRADE_<account>.dat" in the flowPath given to CreateTALVOTraderApi (relative to the
+//   working directory unless absolute) and the log that OpenApiLog names; nothing else.
 #pragma once
 
 #include "talvo/TALVOApiExport.h"

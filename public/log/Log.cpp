@@ -1,5 +1,6 @@
 // The synchronous diagnostic channel and its configuration. Any thread may call LOG; the
-// configuration is atomic, so it may change while other threads log.
+// configuration is atomic, so it may change while other threads log. Each set-up call is
+// passed on to the other loaded talvo libraries (LogSetupChain.h).
 #include "public/log/Log.h"
 
 #include <apr_time.h>
@@ -7,6 +8,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+
+#include "public/log/LogSetupChain.h"
 
 namespace TALVOAPI {
 
@@ -50,20 +53,49 @@ void outx(char* line) {
 }
 
 bool set_log_out_conf(int min_level, int out_func) {
-    g_log_conf.min_level.store(min_level, std::memory_order_relaxed);
     static const __PRINT kOutputs[] = {out0, out1, out2, outx};
-    if (out_func < 0 || out_func > 3) return false;
+    bool known = out_func >= 0 && out_func <= 3;
+    if (LogSetupForwarding()) return known;  // came back: this library has it already
+    g_log_conf.min_level.store(min_level, std::memory_order_relaxed);
+    if (!known) {
+        ForwardLogSetup(set_log_out_conf, min_level, out_func);
+        return false;
+    }
     g_log_conf.out_func.store(kOutputs[out_func], std::memory_order_release);
+    if (out_func >= 2) {
+        // The other libraries write through this library's file output: one file, one
+        // stream, one lock, opened by this library's out2_create.
+        ForwardLogSetup(set_log_out_func, min_level, kOutputs[out_func]);
+    } else {
+        ForwardLogSetup(set_log_out_conf, min_level, out_func);
+    }
     return true;
 }
 
 void set_log_out_func(int min_level, void (*func)(char*)) {
+    if (LogSetupForwarding()) return;
     g_log_conf.min_level.store(min_level, std::memory_order_relaxed);
     g_log_conf.out_func.store(func, std::memory_order_release);
+    ForwardLogSetup(set_log_out_func, min_level, func);
 }
 
 void set_log_level(int minLevel) {
+    if (LogSetupForwarding()) return;
     g_log_conf.min_level.store(minLevel, std::memory_order_relaxed);
+    ForwardLogSetup(set_log_level, minLevel);
 }
+
+namespace {
+
+// When this library is unloaded while the other libraries write through its file output,
+// they are switched off first, so that none calls into the unmapped code.
+__attribute__((destructor)) void withdrawLentFileOutput() {
+    __PRINT out = g_log_conf.out_func.load(std::memory_order_acquire);
+    if (out != out2 && out != outx) return;
+    __PRINT none = nullptr;
+    ForwardLogSetup(set_log_out_func, g_log_conf.min_level.load(std::memory_order_relaxed), none);
+}
+
+}  // namespace
 
 }  // namespace TALVOAPI

@@ -211,6 +211,15 @@ void BindMd(py::module_& m) {
         return handle;
     }));
     api.def("Init", &MdHandle::Init, py::arg("front_address"), py::arg("spi"));
+    api.def_static(
+        "GetVersion",
+        [] {
+            int major = 0;
+            int minor = 0;
+            const char* text = TALVOMdApi::GetVersion(major, minor);
+            return py::make_tuple(py::str(text ? text : ""), major, minor);
+        },
+        "(text, major, minor)");
     api.def("Release", &MdHandle::Release);
     for (const SubscriptionDef& def : kSubscriptions) {
         api.def(

@@ -65,3 +65,9 @@ def test_md_requests_take_a_dict_of_members(md):
     assert api.ReqTradingDay({"lRequestID": 5}) == 0
     (day, *_) = rec.wait("OnRspTradingDay")[0]
     assert day.lRequestID == 5
+
+
+def test_both_libraries_report_one_version():
+    text, major, minor = talvo.MdApi.GetVersion()
+    assert (text, major, minor) == talvo.TraderApi.GetVersion()
+    assert text.startswith("v1.") and (major, minor) == (15, 4)

@@ -49,6 +49,11 @@ struct MdUdpConfig {
 class VenueLink;
 
 struct MdFrontConfig {
+    // Defined out of line: a "MdFrontConfig config = {}" argument is then one call rather than
+    // an aggregate built member by member in every caller, whose exception clean-up g++ 12
+    // at -O3 took for destroying strings not yet built (-Wmaybe-uninitialized).
+    MdFrontConfig();
+
     ListenConfig listen;
     MdCheckReply checkReply = MdCheckReply::Pass;
     std::string keyText = "TalvoSimMdKey016";

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -31,7 +32,8 @@ class MdConfigTest : public ::testing::Test {
     }
     void TearDown() override {
         ASSERT_EQ(::chdir(previous_.c_str()), 0);
-        std::system(("rm -rf " + dir_).c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
     }
     void writeConfig(const std::string& text) { std::ofstream("talvo_api.conf") << text; }
     std::vector<std::string> logFiles() const {
@@ -44,6 +46,9 @@ class MdConfigTest : public ::testing::Test {
             ::closedir(d);
         }
         return out;
+    }
+    void removeLogFiles() const {
+        for (const std::string& name : logFiles()) std::remove(name.c_str());
     }
     static std::string read(const std::string& name) {
         std::ifstream in(name);
@@ -90,7 +95,7 @@ TEST_F(MdConfigTest, KeysCommentsAndOverrides) {
         const Read r = readInstance();
         EXPECT_EQ(r.localIP, c.localIP);
         EXPECT_EQ(r.logLevel, c.logLevel);
-        std::system("rm -f md_api_v15_*.log");
+        removeLogFiles();
     }
 }
 
@@ -107,7 +112,7 @@ TEST_F(MdConfigTest, InstanceLogByLevel) {
     ASSERT_EQ(logFiles().size(), 1u);
     EXPECT_EQ(read(logFiles()[0]), "");  // created, nothing above level 9
 
-    std::system("rm -f md_api_v15_*.log");
+    removeLogFiles();
     writeConfig("loglevel=4\n");
     readInstance();
     ASSERT_EQ(logFiles().size(), 1u);

@@ -171,7 +171,7 @@ TEST_F(AccountServicesTest, BillConfirmationSharesItsIntervalAndAccountWithTrade
 
 TEST_F(AccountServicesTest, BillConfirmChecksInOrder) {
     auto b = billConfirm(1);
-    std::strcpy(b.date, "2026121112345");  // 13 characters: no room for the NUL
+    std::memcpy(b.date, "2026121112345", sizeof b.date);  // 13 characters and no NUL
     EXPECT_EQ(api_->ReqBillConfirm(&b), -2);
     b = billConfirm(1);
     std::strcpy(b.date, "2026|1211");

@@ -201,7 +201,9 @@ INSTANTIATE_TEST_SUITE_P(
     Checks, CancelAllCheckTest,
     ::testing::Values(
         CancelAllCheck{"ExchangeOf8",
-                       [](TALVOCancelAllOrderField& c) { std::strcpy(c.exchangeID, "ABCDEFGH"); },
+                       [](TALVOCancelAllOrderField& c) {
+                           std::memcpy(c.exchangeID, "ABCDEFGH", sizeof c.exchangeID);  // no NUL
+                       },
                        true, -2, nullptr},
         CancelAllCheck{"BarInAccount",
                        [](TALVOCancelAllOrderField& c) { std::strcpy(c.accountID, "1|2"); }, true,

@@ -193,7 +193,7 @@ TEST_F(InsertOrderTest, ChecksRunInOrder) {
     order.insertPrice = 1e12;
     EXPECT_EQ(api_->ReqInsertOrder(&order), -3);
     order = sampleOrder();
-    std::strcpy(order.accountID, "1234567890|23");
+    std::memcpy(order.accountID, "1234567890|23", sizeof order.accountID);  // no NUL
     EXPECT_EQ(api_->ReqInsertOrder(&order), -2);
     // The length check comes before the separator check.
     order = sampleOrder();

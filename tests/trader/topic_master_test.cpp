@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -60,7 +61,10 @@ class TopicMasterTest : public ::testing::Test {
         root_ = tmpl;
         flowDir_ = root_ + "/flow";
     }
-    void TearDown() override { std::system(("rm -rf '" + root_ + "'").c_str()); }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
 
     std::string FilePath(const std::string& account) const {
         return flowDir_ + "/DTRADE_" + account + ".dat";
