@@ -51,6 +51,7 @@ OTHERS = {
                                   "request_id: int = 0) -> int: ...",
         "UnSubscribeCustomMktData": "def UnSubscribeCustomMktData(self, combined: str, "
                                     "request_id: int = 0) -> int: ...",
+        "GetVersion": "@staticmethod\n    def GetVersion() -> Tuple[str, int, int]: ...",
         "CreateTALVOMdApi": None,
         "CheckConnect": None,  # internal to the library
     },
