@@ -14,9 +14,11 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <memory>
 #include <mutex>
 #include <string>
 
+#include "public/capture/Capture.h"
 #include "public/link/EventWait.h"
 #include "public/link/FrontReader.h"
 #include "public/link/InstanceLog.h"
@@ -90,6 +92,12 @@ class FrontLink {
     // setSpin() with the settings of the configuration file and the environment; a value
     // that could not be read is logged and left at its default.
     void loadSpin();
+    // Turns capture on when the configuration file or the environment names a directory
+    // (the first call only: an instance keeps its capture). A directory that cannot be
+    // written is logged and capture stays off.
+    void loadCapture();
+    // The capture, or null when off.
+    Capture* capture() { return capture_.get(); }
 
     // --- the callback thread ---
     // Until stopping: dispatches what the node ring holds, reads the front, sleeps on both
@@ -151,6 +159,8 @@ class FrontLink {
     EventWait heartbeat_;
 
     SpinSettings spin_;  // set before serve() starts
+    // Set before the callback thread starts and before the first send; ends with the link.
+    std::unique_ptr<Capture> capture_;
 
     // The callback thread's readers: the front connection, and raw bytes queued by hand.
     FrontReader reader_;
