@@ -1,6 +1,6 @@
 # What `cmake --install` and the Debian packages carry: the two shared libraries (runtime), the
-# public headers, CMake package, pkg-config files and example sources (development), and
-# talvo-front-sim (simulator). Included once from the top-level CMakeLists.txt after the
+# public headers, CMake package, pkg-config files, example sources and talvo-capture
+# (development), and talvo-front-sim (simulator). Included once from the top-level CMakeLists.txt after the
 # targets exist.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -42,6 +42,7 @@ endforeach()
 
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/ DESTINATION ${TALVO_EXAMPLES_DIR} COMPONENT dev
         FILES_MATCHING PATTERN "*.cpp")
+install(TARGETS talvo-capture RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT dev)
 install(TARGETS talvo-front-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT simulator)
 install(FILES ${CMAKE_SOURCE_DIR}/sim/README.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/talvo-front-sim
         COMPONENT simulator)

@@ -55,6 +55,7 @@ has "$dev" usr/lib/pkgconfig/talvo-traderapi.pc
 has "$dev" usr/lib/pkgconfig/talvo-mdapi.pc
 has "$dev" usr/share/talvo/examples/trader_demo/trader_demo.cpp
 has "$dev" usr/share/talvo/examples/md_demo/md_demo.cpp
+has "$dev" usr/bin/talvo-capture
 lacks "$dev" '\.so\.[0-9]'
 depends_on "$dev" "libtalvo1 \\(= $version\\)"
 
