@@ -23,7 +23,8 @@ constexpr uint32_t kRecordFixedSize = 28;
 // No payload is longer: a longer length means the file is damaged from there on.
 constexpr uint32_t kMaxPayload = 1u << 20;
 
-enum class Kind : uint8_t { kLine = 0, kLost = 1 };
+// kDatagram: a UDP datagram the md library accepted, its bytes as received.
+enum class Kind : uint8_t { kLine = 0, kLost = 1, kDatagram = 2 };
 enum class Direction : uint8_t { kIn = 0, kOut = 1 };
 enum class Library : uint8_t { kTrader = 0, kMd = 1 };
 
@@ -33,17 +34,20 @@ struct Record {
     Kind kind = Kind::kLine;
     Direction direction = Direction::kIn;
     Library library = Library::kTrader;
-    uint32_t instance = 0;    // the instance's number in its process, from 1
-    uint32_t connection = 0;  // raised by every new connection of the instance
-    const char* data = nullptr;  // kLine: the line without "\r\n"; valid until the next read
+    uint32_t instance = 0;       // the instance's number in its process, from 1
+    uint32_t connection = 0;     // raised by every new connection of the instance
+    const char* data = nullptr;  // kLine: the line without "\r\n"; kDatagram: its bytes.
+                                 // Valid until the next read.
     size_t length = 0;
     uint64_t lost = 0;  // kLost: how many lines did not fit at this place
 
-    // The message code: the line's first field, -1 when it has none.
+    // The message code: the line's first field, -1 when it has none (and for a datagram).
     long code() const {
+        if (kind != Kind::kLine) return -1;
         long value = 0;
         size_t i = 0;
-        for (; i < length && data[i] >= '0' && data[i] <= '9'; ++i) value = value * 10 + (data[i] - '0');
+        for (; i < length && data[i] >= '0' && data[i] <= '9'; ++i)
+            value = value * 10 + (data[i] - '0');
         return i == 0 || i > 9 ? -1 : value;
     }
 };

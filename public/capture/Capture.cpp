@@ -15,6 +15,7 @@ namespace TALVOAPI {
 namespace {
 
 using talvo::capture::Direction;
+using talvo::capture::Kind;
 using talvo::capture::Library;
 
 std::atomic<uint32_t> g_instances[2];  // per library: the numbers given so far
@@ -53,25 +54,30 @@ Capture::~Capture() {
 
 void Capture::received(uint32_t connection, const char* line, size_t length) {
     if (length >= 2 && line[length - 2] == '\r' && line[length - 1] == '\n') length -= 2;
-    put(Direction::kIn, connection, &line, &length, 1);
+    put(Kind::kLine, Direction::kIn, connection, &line, &length, 1);
 }
 
 void Capture::sent(uint32_t connection, const char* line, size_t length) {
     if (length >= 2 && line[length - 2] == '\r' && line[length - 1] == '\n') length -= 2;
     const char* parts[kMaxParts];
     size_t lengths[kMaxParts];
-    const int count = MaskSecrets(library_ == Library::kMd, line, length, parts, lengths, kMaxParts);
-    put(Direction::kOut, connection, parts, lengths, count);
+    const int count =
+        MaskSecrets(library_ == Library::kMd, line, length, parts, lengths, kMaxParts);
+    put(Kind::kLine, Direction::kOut, connection, parts, lengths, count);
 }
 
-void Capture::put(Direction direction, uint32_t connection, const char** parts,
+void Capture::datagram(uint32_t connection, const char* data, size_t length) {
+    put(Kind::kDatagram, Direction::kIn, connection, &data, &length, 1);
+}
+
+void Capture::put(Kind kind, Direction direction, uint32_t connection, const char** parts,
                   const size_t* lengths, int count) {
     if (!ok()) return;
     CaptureEntry entry{};
     entry.monotonicNs = clockNs(CLOCK_MONOTONIC);
     entry.wallNs = clockNs(CLOCK_REALTIME);
     entry.connection = connection;
-    entry.kind = static_cast<uint8_t>(talvo::capture::Kind::kLine);
+    entry.kind = static_cast<uint8_t>(kind);
     entry.direction = static_cast<uint8_t>(direction);
     ring_.push(entry, parts, lengths, count);
 }

@@ -27,7 +27,8 @@ class Capture {
 
     // Starts the writer; error() is set (and nothing is captured) when the first file cannot
     // be opened.
-    Capture(const std::string& dir, talvo::capture::Library library, size_t ringBytes = kDefaultRingBytes);
+    Capture(const std::string& dir, talvo::capture::Library library,
+            size_t ringBytes = kDefaultRingBytes);
     ~Capture();  // writes what the ring holds, then closes the file
     Capture(const Capture&) = delete;
     Capture& operator=(const Capture&) = delete;
@@ -42,13 +43,15 @@ class Capture {
     // left out here).
     void received(uint32_t connection, const char* line, size_t length);
     void sent(uint32_t connection, const char* line, size_t length);
+    // A UDP datagram the md library accepted, as it came.
+    void datagram(uint32_t connection, const char* data, size_t length);
 
     // Tests: the writer stops taking records until resumed, as a writer stuck on a slow disk.
     void holdWriter(bool hold);
 
   private:
-    void put(talvo::capture::Direction direction, uint32_t connection, const char** parts,
-             const size_t* lengths, int count);
+    void put(talvo::capture::Kind kind, talvo::capture::Direction direction, uint32_t connection,
+             const char** parts, const size_t* lengths, int count);
     void writerLoop();
     void writeRecord(const CaptureEntry& entry, const char* payload);
     bool openFor(uint64_t wallNs);

@@ -34,7 +34,8 @@ Secrets secretsOf(bool md, long code) {
 long codeOf(const char* line, size_t length) {
     long code = 0;
     size_t i = 0;
-    for (; i < length && i < 9 && line[i] >= '0' && line[i] <= '9'; ++i) code = code * 10 + (line[i] - '0');
+    for (; i < length && i < 9 && line[i] >= '0' && line[i] <= '9'; ++i)
+        code = code * 10 + (line[i] - '0');
     return i == 0 ? -1 : code;
 }
 

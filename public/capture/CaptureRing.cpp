@@ -32,7 +32,8 @@ void CaptureRing::lock() {
 }
 
 bool CaptureRing::fits(size_t bytes) const {
-    const uint64_t used = head_.load(std::memory_order_relaxed) - tail_.load(std::memory_order_acquire);
+    const uint64_t used =
+        head_.load(std::memory_order_relaxed) - tail_.load(std::memory_order_acquire);
     return used + bytes <= capacity_;
 }
 

@@ -54,9 +54,9 @@ class CaptureRing {
     const size_t capacity_;
     std::unique_ptr<char[]> bytes_;
     std::atomic_flag busy_ = ATOMIC_FLAG_INIT;
-    uint64_t lost_ = 0;                  // under busy_
-    std::atomic<uint64_t> head_{0};      // written by producers under busy_
-    std::atomic<uint64_t> tail_{0};      // written by the writer
+    uint64_t lost_ = 0;              // under busy_
+    std::atomic<uint64_t> head_{0};  // written by producers under busy_
+    std::atomic<uint64_t> tail_{0};  // written by the writer
 };
 
 }  // namespace TALVOAPI

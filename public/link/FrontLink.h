@@ -98,6 +98,8 @@ class FrontLink {
     void loadCapture();
     // The capture, or null when off.
     Capture* capture() { return capture_.get(); }
+    // The number of the current connection, as the capture records it.
+    unsigned connectionNumber() const { return generation_.load(std::memory_order_acquire); }
 
     // --- the callback thread ---
     // Until stopping: dispatches what the node ring holds, reads the front, sleeps on both

@@ -1,6 +1,8 @@
 // The capture core: records read back in order with their fields; sent secrets are masked; a
 // file cut short reads up to its last whole record and is appended to from there; a writer
 // that falls behind leaves "lost" records and never holds up the capturing thread.
+#include "public/capture/Capture.h"
+
 #include <unistd.h>
 
 #include <chrono>
@@ -10,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "public/capture/Capture.h"
 #include "public/capture/CaptureMask.h"
 #include "public/capture/CaptureSettings.h"
 #include "talvo/TALVOCapture.h"
@@ -92,7 +93,8 @@ TEST(CaptureMaskTest, MasksThePasswordFieldsOnly) {
     } cases[] = {
         {false, "1051|1|579|579|acct|CIPHER|3|ip|mac||0", "1051|1|579|579|acct|******|3|ip|mac||0"},
         {false, "1050|7|acct|OLD|NEW", "1050|7|acct|******|******"},
-        {false, "1063|2|acct|PW|B01|6222|BANKPW|CNY|1|50", "1063|2|acct|******|B01|6222|******|CNY|1|50"},
+        {false, "1063|2|acct|PW|B01|6222|BANKPW|CNY|1|50",
+         "1063|2|acct|******|B01|6222|******|CNY|1|50"},
         {true, "1055|1|579|864|acct|CIPHER|3", "1055|1|579|864|acct|******|3"},
         {true, "1051|1|579|579|acct|notsecret", "1051|1|579|579|acct|notsecret"},
         {false, "1050|7", "1050|7"},  // fields missing: nothing to mask, nothing broken

@@ -57,7 +57,8 @@ class CaptureToolTest : public ::testing::Test {
 TEST_F(CaptureToolTest, CatPrintsEveryRecord) {
     const ToolRun r = run("cat " + path_);
     ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_NE(r.out.find(" out #1 1051 1051|1|579|579|acct|******|3|ip|mac||0\n"), std::string::npos)
+    EXPECT_NE(r.out.find(" out #1 1051 1051|1|579|579|acct|******|3|ip|mac||0\n"),
+              std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find(" in  #1 25 25|7|9001\n"), std::string::npos);
     EXPECT_NE(r.out.find(" in  #2 25 25|8|9001\n"), std::string::npos);

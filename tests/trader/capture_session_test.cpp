@@ -122,7 +122,8 @@ TEST_F(CaptureSessionTest, HoldsEveryLineOfBothDirectionsInOrder) {
     ASSERT_EQ(out.size(), received.size()) << out.back();
     for (size_t i = 0; i < out.size(); ++i) {
         std::string expected = received[i].text;
-        if (received[i].code == 1051) expected.replace(expected.find(cipher), cipher.size(), "******");
+        if (received[i].code == 1051)
+            expected.replace(expected.find(cipher), cipher.size(), "******");
         EXPECT_EQ(out[i], expected) << i;
     }
     ASSERT_EQ(returns.size(), 200u);

@@ -1,6 +1,8 @@
 // talvo-capture: prints what a capture file holds.
 //   talvo-capture cat FILE    one line per record: UTC time, direction, connection, code, line
-//   talvo-capture stats FILE  the lines per direction and code, the connections, the lost lines
+//                             (a UDP datagram: its size)
+//   talvo-capture stats FILE  the lines per direction and code, the datagrams, the connections,
+//                             the lost lines
 // Exit status: 0, 1 when the file cannot be read, 2 on a usage error.
 #include <talvo/TALVOCapture.h>
 
@@ -44,6 +46,11 @@ int cat(talvo::capture::Reader& reader) {
             std::printf(" lost %" PRIu64 " lines\n", r.lost);
             continue;
         }
+        if (r.kind == Kind::kDatagram) {
+            std::printf(" %-3s #%u datagram %zu bytes\n", directionName(r.direction), r.connection,
+                        r.length);
+            continue;
+        }
         std::printf(" %-3s #%u %ld ", directionName(r.direction), r.connection, r.code());
         std::fwrite(r.data, 1, r.length, stdout);
         std::putchar('\n');
@@ -54,23 +61,28 @@ int cat(talvo::capture::Reader& reader) {
 int stats(talvo::capture::Reader& reader) {
     std::map<std::pair<int, long>, uint64_t> perCode;  // (direction, code) -> lines
     std::set<uint32_t> connections;
-    uint64_t lines = 0, lost = 0, lostPlaces = 0;
+    uint64_t lines = 0, datagrams = 0, lost = 0, lostPlaces = 0;
     uint64_t firstNs = 0, lastNs = 0;
     Record r;
     while (reader.next(&r)) {
-        if (lines + lostPlaces == 0) firstNs = r.wallNs;
+        if (lines + datagrams + lostPlaces == 0) firstNs = r.wallNs;
         lastNs = r.wallNs;
         if (r.kind == Kind::kLost) {
             lost += r.lost;
             ++lostPlaces;
             continue;
         }
-        ++lines;
         connections.insert(r.connection);
+        if (r.kind == Kind::kDatagram) {
+            ++datagrams;
+            continue;
+        }
+        ++lines;
         ++perCode[{static_cast<int>(r.direction), r.code()}];
     }
     std::printf("lines %" PRIu64 "\n", lines);
-    if (lines + lostPlaces > 0) {
+    std::printf("datagrams %" PRIu64 "\n", datagrams);
+    if (lines + datagrams + lostPlaces > 0) {
         std::printf("from ");
         printTime(firstNs);
         std::printf("\nto   ");
