@@ -26,8 +26,10 @@ uint64_t clockNs(clockid_t clock) {
     return static_cast<uint64_t>(ts.tv_sec) * 1000000000u + static_cast<uint64_t>(ts.tv_nsec);
 }
 
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
+              "the file's numbers are copied as they are");
 void putLe(unsigned char* p, uint64_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i, v >>= 8) p[i] = static_cast<unsigned char>(v);
+    std::memcpy(p, &v, static_cast<size_t>(bytes));
 }
 
 constexpr int kMaxParts = 5;  // a line with two secret fields is cut in five pieces
@@ -39,7 +41,8 @@ Capture::Capture(const std::string& dir, Library library, size_t ringBytes)
       library_(library),
       instance_(g_instances[library == Library::kMd ? 1 : 0].fetch_add(1) + 1),
       ring_(ringBytes),
-      payload_(new char[ring_.maxPayload()]) {
+      payload_(new char[ring_.maxPayload()]),
+      out_(new char[kOutBytes]) {
     if (!openFor(clockNs(CLOCK_REALTIME))) return;
     writer_ = std::thread([this] { writerLoop(); });
 }
@@ -103,7 +106,7 @@ void Capture::writerLoop() {
                 mark.length = sizeof lost;
                 writeRecord(mark, reinterpret_cast<const char*>(&lost));
             }
-            if (file_ != nullptr) std::fflush(file_);
+            flushOut();
             if (stopping) return;
         }
         std::unique_lock<std::mutex> lock(wakeMutex_);
@@ -111,19 +114,39 @@ void Capture::writerLoop() {
     }
 }
 
+// Records are gathered in out_ and written in large blocks: one write for many lines keeps
+// the writer's share of the CPU small.
 void Capture::writeRecord(const CaptureEntry& entry, const char* payload) {
     if (!openFor(entry.wallNs)) return;
-    unsigned char head[4 + talvo::capture::kRecordFixedSize] = {};
+    const size_t bytes = 4 + talvo::capture::kRecordFixedSize + entry.length;
+    if (outLength_ + bytes > kOutBytes) flushOut();
+    unsigned char large[4 + talvo::capture::kRecordFixedSize];
+    const bool fits = bytes <= kOutBytes;  // a larger one is written as it is
+    unsigned char* head = fits ? reinterpret_cast<unsigned char*>(out_.get() + outLength_) : large;
     putLe(head, talvo::capture::kRecordFixedSize + entry.length, 4);
     putLe(head + 4, entry.monotonicNs, 8);
     putLe(head + 12, entry.wallNs, 8);
     head[20] = entry.kind;
     head[21] = entry.direction;
     head[22] = static_cast<unsigned char>(library_);
+    head[23] = 0;
     putLe(head + 24, instance_, 4);
     putLe(head + 28, entry.connection, 4);
-    std::fwrite(head, 1, sizeof head, file_);
-    std::fwrite(payload, 1, entry.length, file_);
+    if (!fits) {
+        std::fwrite(large, 1, sizeof large, file_);
+        std::fwrite(payload, 1, entry.length, file_);
+        return;
+    }
+    std::memcpy(head + 4 + talvo::capture::kRecordFixedSize, payload, entry.length);
+    outLength_ += bytes;
+}
+
+void Capture::flushOut() {
+    if (outLength_ > 0 && file_ != nullptr) {
+        std::fwrite(out_.get(), 1, outLength_, file_);
+        std::fflush(file_);
+    }
+    outLength_ = 0;
 }
 
 // The file of the record's UTC day: opened when the day changes. An existing file (the same
@@ -131,6 +154,7 @@ void Capture::writeRecord(const CaptureEntry& entry, const char* payload) {
 bool Capture::openFor(uint64_t wallNs) {
     const long day = static_cast<long>(wallNs / 1000000000u / 86400u);
     if (file_ != nullptr && day == day_) return true;
+    flushOut();  // the records of the day before go to its file
     closeFile();
     day_ = day;
     const time_t seconds = static_cast<time_t>(wallNs / 1000000000u);

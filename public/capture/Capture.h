@@ -54,6 +54,7 @@ class Capture {
              const char** parts, const size_t* lengths, int count);
     void writerLoop();
     void writeRecord(const CaptureEntry& entry, const char* payload);
+    void flushOut();
     bool openFor(uint64_t wallNs);
     void closeFile();
 
@@ -61,7 +62,10 @@ class Capture {
     const talvo::capture::Library library_;
     const uint32_t instance_;
     CaptureRing ring_;
+    static constexpr size_t kOutBytes = size_t{1} << 20;
     std::unique_ptr<char[]> payload_;  // the writer's copy of one record
+    std::unique_ptr<char[]> out_;      // records not yet written to the file
+    size_t outLength_ = 0;
 
     std::FILE* file_ = nullptr;  // the writer's
     long day_ = -1;              // of the file open
