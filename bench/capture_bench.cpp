@@ -86,7 +86,8 @@ std::string returnBurst(long burst) {
 void BM_ReturnStreamCapture(benchmark::State& state) {
     constexpr long kBurst = 10000;
     const bool capture = state.range(0) != 0;
-    const fs::path dir = fs::temp_directory_path() / ("talvo_bench_cap_" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("talvo_bench_cap_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     if (capture) {
         ::setenv("TALVO_CAPTURE", dir.c_str(), 1);
@@ -138,7 +139,8 @@ BENCHMARK(BM_ReturnStreamCapture)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark
 
 void BM_CaptureWriter(benchmark::State& state) {
     constexpr long kLines = 500000;
-    const fs::path dir = fs::temp_directory_path() / ("talvo_bench_capw_" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("talvo_bench_capw_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const std::string line = returnBurst(1).substr(0, returnBurst(1).size() - 2);
     uint64_t lost = 0;

@@ -31,10 +31,11 @@ void CaptureRing::lock() {
     }
 }
 
-bool CaptureRing::fits(size_t bytes) const {
-    const uint64_t used =
-        head_.load(std::memory_order_relaxed) - tail_.load(std::memory_order_acquire);
-    return used + bytes <= capacity_;
+bool CaptureRing::fits(size_t bytes) {
+    const uint64_t head = head_.load(std::memory_order_relaxed);
+    if (head - tailSeen_ + bytes <= capacity_) return true;
+    tailSeen_ = tail_.load(std::memory_order_acquire);
+    return head - tailSeen_ + bytes <= capacity_;
 }
 
 void CaptureRing::copyIn(uint64_t at, const void* data, size_t length) {
@@ -93,7 +94,10 @@ bool CaptureRing::push(const CaptureEntry& entry, const char* const* parts, cons
 
 bool CaptureRing::pop(CaptureEntry* entry, char* payload) {
     const uint64_t tail = tail_.load(std::memory_order_relaxed);
-    if (head_.load(std::memory_order_acquire) == tail) return false;
+    if (headSeen_ == tail) {
+        headSeen_ = head_.load(std::memory_order_acquire);
+        if (headSeen_ == tail) return false;
+    }
     copyOut(tail, entry, sizeof *entry);
     copyOut(tail + sizeof *entry, payload, entry->length);
     tail_.store(tail + recordBytes(entry->length), std::memory_order_release);

@@ -45,7 +45,7 @@ class CaptureRing {
     size_t maxPayload() const { return capacity_ / 2; }
 
   private:
-    bool fits(size_t bytes) const;
+    bool fits(size_t bytes);
     void copyIn(uint64_t at, const void* data, size_t length);
     void copyOut(uint64_t at, void* data, size_t length) const;
     void lock();
@@ -54,9 +54,13 @@ class CaptureRing {
     const size_t capacity_;
     std::unique_ptr<char[]> bytes_;
     std::atomic_flag busy_ = ATOMIC_FLAG_INIT;
-    uint64_t lost_ = 0;              // under busy_
-    std::atomic<uint64_t> head_{0};  // written by producers under busy_
-    std::atomic<uint64_t> tail_{0};  // written by the writer
+    uint64_t lost_ = 0;  // under busy_
+    // Each side's last look at the other's index: the shared one is read again only when the
+    // cached one says full (producers) or empty (writer), so the sides rarely share a line.
+    uint64_t tailSeen_ = 0;                      // under busy_
+    alignas(64) std::atomic<uint64_t> head_{0};  // written by producers under busy_
+    alignas(64) std::atomic<uint64_t> tail_{0};  // written by the writer
+    uint64_t headSeen_ = 0;                      // the writer's
 };
 
 }  // namespace TALVOAPI

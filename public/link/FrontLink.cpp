@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "public/capture/Capture.h"
 #include "public/capture/CaptureSettings.h"
 #include "public/link/FrontAddress.h"
 #include "public/link/FrontSocket.h"

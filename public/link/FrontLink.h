@@ -18,7 +18,6 @@
 #include <mutex>
 #include <string>
 
-#include "public/capture/Capture.h"
 #include "public/link/EventWait.h"
 #include "public/link/FrontReader.h"
 #include "public/link/InstanceLog.h"
@@ -31,6 +30,7 @@
 
 namespace TALVOAPI {
 
+class Capture;
 struct FrontAddress;
 
 // The text of a generated line in its node, without its "\r\n"; NUL-terminated in place.
