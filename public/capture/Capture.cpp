@@ -57,7 +57,11 @@ Capture::~Capture() {
 
 void Capture::received(uint32_t connection, const char* line, size_t length) {
     if (length >= 2 && line[length - 2] == '\r' && line[length - 1] == '\n') length -= 2;
-    put(Kind::kLine, Direction::kIn, connection, &line, &length, 1);
+    const char* parts[kMaxParts];
+    size_t lengths[kMaxParts];
+    const int count =
+        MaskSecrets(library_ == Library::kMd, true, line, length, parts, lengths, kMaxParts);
+    put(Kind::kLine, Direction::kIn, connection, parts, lengths, count);
 }
 
 void Capture::sent(uint32_t connection, const char* line, size_t length) {
@@ -65,7 +69,7 @@ void Capture::sent(uint32_t connection, const char* line, size_t length) {
     const char* parts[kMaxParts];
     size_t lengths[kMaxParts];
     const int count =
-        MaskSecrets(library_ == Library::kMd, line, length, parts, lengths, kMaxParts);
+        MaskSecrets(library_ == Library::kMd, false, line, length, parts, lengths, kMaxParts);
     put(Kind::kLine, Direction::kOut, connection, parts, lengths, count);
 }
 

@@ -14,7 +14,14 @@ struct Secrets {
     int count;
 };
 
-Secrets secretsOf(bool md, long code) {
+Secrets secretsOf(bool md, bool received, long code) {
+    if (received) {
+        // The check answer: code, front kind (trade front only), key.
+        if (code == (md ? md_code::kCheckConnect : trade_code::kVersionCheck)) {
+            return {{md ? 1 : 2, 0}, 1};
+        }
+        return {{0, 0}, 0};
+    }
     if (md) {
         if (code == md_code::kLogin) return {{5, 0}, 1};
         return {{0, 0}, 0};
@@ -41,9 +48,9 @@ long codeOf(const char* line, size_t length) {
 
 }  // namespace
 
-int MaskSecrets(bool md, const char* line, size_t length, const char** parts, size_t* lengths,
-                int maxParts) {
-    const Secrets secrets = secretsOf(md, codeOf(line, length));
+int MaskSecrets(bool md, bool received, const char* line, size_t length, const char** parts,
+                size_t* lengths, int maxParts) {
+    const Secrets secrets = secretsOf(md, received, codeOf(line, length));
     int count = 0;
     size_t pieceFrom = 0;
     size_t fieldFrom = 0;

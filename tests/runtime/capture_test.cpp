@@ -63,7 +63,7 @@ TEST_F(CaptureTest, RecordsReadBackInOrderWithTheirFields) {
         Capture capture(dir_.string(), Library::kMd);
         ASSERT_TRUE(capture.ok()) << capture.error();
         capture.sent(1, "1002|1.0|cpp\r\n", 14);
-        capture.received(1, "1002|0", 6);
+        capture.received(1, "1015|0", 6);
         capture.received(2, "1000", 4);
         path = capture.path();
     }
@@ -72,9 +72,9 @@ TEST_F(CaptureTest, RecordsReadBackInOrderWithTheirFields) {
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[0].line, "1002|1.0|cpp");
     EXPECT_EQ(all[0].record.direction, Direction::kOut);
-    EXPECT_EQ(all[1].line, "1002|0");
+    EXPECT_EQ(all[1].line, "1015|0");
     EXPECT_EQ(all[1].record.direction, Direction::kIn);
-    EXPECT_EQ(all[1].code, 1002);
+    EXPECT_EQ(all[1].code, 1015);
     EXPECT_EQ(all[2].record.connection, 2u);
     for (const auto& r : all) {
         EXPECT_EQ(r.record.library, Library::kMd);
@@ -86,10 +86,11 @@ TEST_F(CaptureTest, RecordsReadBackInOrderWithTheirFields) {
 }
 
 // Each secret-bearing request, as the libraries build it, and what the file must hold.
-TEST(CaptureMaskTest, MasksThePasswordFieldsOnly) {
+TEST(CaptureMaskTest, MasksThePasswordAndKeyFieldsOnly) {
     struct Case {
         bool md;
         std::string line, masked;
+        bool received = false;
     } cases[] = {
         {false, "1051|1|579|579|acct|CIPHER|3|ip|mac||0", "1051|1|579|579|acct|******|3|ip|mac||0"},
         {false, "1050|7|acct|OLD|NEW", "1050|7|acct|******|******"},
@@ -99,11 +100,17 @@ TEST(CaptureMaskTest, MasksThePasswordFieldsOnly) {
         {true, "1051|1|579|579|acct|notsecret", "1051|1|579|579|acct|notsecret"},
         {false, "1050|7", "1050|7"},  // fields missing: nothing to mask, nothing broken
         {false, "25|1|2", "25|1|2"},
+        // Received: the version-check answer's cipher key, and nothing sent the same way.
+        {false, "1002|FRONT_TRADE|Key16|10|20", "1002|FRONT_TRADE|******|10|20", true},
+        {true, "1002|MdKey16|MD|15", "1002|******|MD|15", true},
+        {false, "1051|1|acct|0", "1051|1|acct|0", true},
+        {false, "1002|1.0|1|cpp", "1002|1.0|1|cpp"},
     };
     for (const Case& c : cases) {
         const char* parts[5];
         size_t lengths[5];
-        const int n = TALVOAPI::MaskSecrets(c.md, c.line.data(), c.line.size(), parts, lengths, 5);
+        const int n = TALVOAPI::MaskSecrets(c.md, c.received, c.line.data(), c.line.size(), parts,
+                                            lengths, 5);
         std::string joined;
         for (int i = 0; i < n; ++i) joined.append(parts[i], lengths[i]);
         EXPECT_EQ(joined, c.masked) << c.line;

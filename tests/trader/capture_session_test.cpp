@@ -97,6 +97,8 @@ TEST_F(CaptureSessionTest, HoldsEveryLineOfBothDirectionsInOrder) {
     EXPECT_EQ(bytes.find("Hunter2Secret"), std::string::npos);
     ASSERT_GT(cipher.size(), 4u);
     EXPECT_EQ(bytes.find(cipher), std::string::npos);
+    // Nor the cipher key the front handed over in its check answer.
+    EXPECT_EQ(bytes.find(talvo::sim::TradeFrontConfig{}.versionAnswer.keyText), std::string::npos);
 
     talvo::capture::Reader reader;
     ASSERT_TRUE(reader.open(files[0].c_str())) << reader.error();
