@@ -1,7 +1,7 @@
 # What `cmake --install` and the Debian packages carry: each shared library (its own runtime
-# component), the public headers, CMake package, pkg-config files and example sources
-# (development), talvo-front-sim with its manual page (simulator). Included once from the
-# top-level CMakeLists.txt after the targets exist.
+# component), the public headers, CMake package, pkg-config files, example sources and
+# talvo-capture (development), talvo-front-sim with its manual page (simulator). Included
+# once from the top-level CMakeLists.txt after the targets exist.
 
 # Debian's multiarch library directory for every prefix, unless the user names one: both
 # /usr/lib/<triplet> and /usr/local/lib/<triplet> are on the loader's path there. A plain "lib"
@@ -60,6 +60,9 @@ endforeach()
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${TALVO_EXAMPLES_DIR} COMPONENT dev
         FILES_MATCHING PATTERN "*.cpp" PATTERN "CMakeLists.txt" PATTERN "python" EXCLUDE)
+if(TARGET talvo-capture)
+  install(TARGETS talvo-capture RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT dev)
+endif()
 install(TARGETS talvo-front-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT simulator)
 install(FILES ${PROJECT_SOURCE_DIR}/sim/README.md
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/talvo-front-sim COMPONENT simulator)

@@ -113,6 +113,7 @@ class MdConnect final : public ConnectClient {
         if (!g_->dispatchPosted) {
             g_->dispatchPosted = true;
             g_->link().loadSpin();  // before the dispatch task, which reads it once
+            g_->link().loadCapture();
             post(g_, new DataProcThread(g_));
         }
     }

@@ -8,6 +8,7 @@
 #include "mdapi/log/MdLog.h"
 #include "mdapi/subscriptions/SubscriptionFilter.h"
 #include "mdapi/udp/SnapshotDecode.h"
+#include "public/capture/Capture.h"
 #include "public/link/FrontSocket.h"
 #include "talvo/TALVOMdApi.h"
 
@@ -128,6 +129,11 @@ void UdpRecvTh::snapshotLoop() {
             if (running_.load(std::memory_order_relaxed) == 0) return;
             continue;
         }
+        if (Capture* capture = global_->link().capture()) {
+            const size_t kept =
+                n < static_cast<long>(sizeof datagram_) ? static_cast<size_t>(n) : sizeof datagram_;
+            capture->datagram(global_->link().connectionNumber(), datagram_, kept);
+        }
         DecodeSnapshotKeys(datagram_, &snapshot_);
         if (!SubscriptionFilterPasses(global_, snapshot_.exchangeID, snapshot_.instrumentID)) {
             continue;
@@ -151,6 +157,10 @@ void UdpRecvTh::unicastLoop() {
         if (!holdsLineEnd(node->buffer, n)) {
             node->clear();
             continue;
+        }
+        if (Capture* capture = global_->link().capture()) {
+            capture->datagram(global_->link().connectionNumber(), node->buffer,
+                              static_cast<size_t>(n));
         }
         node->length = static_cast<unsigned long>(n);
         node->buffer[n] = '\0';

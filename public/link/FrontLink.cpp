@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "public/capture/Capture.h"
+#include "public/capture/CaptureSettings.h"
 #include "public/link/FrontAddress.h"
 #include "public/link/FrontSocket.h"
 #include "public/link/ShortSlice.h"
@@ -155,6 +157,7 @@ bool FrontLink::sendCheck(apr_socket_t* socket, const char* line, size_t length,
         IgnoreSigPipe(place);
         return false;
     }
+    if (capture_) capture_->sent(generation_.load(std::memory_order_acquire), line, length);
     return SendAll(
                socket, line, length, [this] { return stopping(); }, place) == 0;
 }
@@ -183,6 +186,7 @@ FrontLink::Sent FrontLink::send(const char* line, size_t length) {
     MutexLockGuard guard(instanceMutex_);
     apr_socket_t* socket = currentSocket();
     if (!connected() || socket == nullptr) return Sent::kNotConnected;
+    if (capture_) capture_->sent(generation_.load(std::memory_order_acquire), line, length);
     return SendAll(socket, line, length, [this] { return stopping(); }) == 0 ? Sent::kSent
                                                                              : Sent::kFailed;
 }
@@ -196,6 +200,22 @@ void FrontLink::loadSpin() {
         log_.write(6, "#%s spin: the value of %s is not understood and is ignored", rules_.tag,
                    rejected);
     }
+}
+
+void FrontLink::loadCapture() {
+    if (capture_) return;
+    const std::string dir = ReadCaptureDir(kSpinConfigFile, std::getenv(kCaptureVariable));
+    if (dir.empty()) return;
+    const bool md = std::strcmp(rules_.tag, "md") == 0;
+    std::unique_ptr<Capture> capture(
+        new Capture(dir, md ? talvo::capture::Library::kMd : talvo::capture::Library::kTrader));
+    if (!capture->ok()) {
+        log_.write(6, "#%s capture: %s; the front lines are not captured", rules_.tag,
+                   capture->error().c_str());
+        return;
+    }
+    log_.write(5, "#%s capture: the front lines go to %s", rules_.tag, capture->path().c_str());
+    capture_ = std::move(capture);
 }
 
 // The queue first: a local line produced before a front line was read comes before it.
@@ -293,8 +313,10 @@ FrontReader::Pass FrontLink::receivePass(LineSink& sink) {
         reader_.adopt(socket_.load(), generation_.load(std::memory_order_acquire), reading_);
     }
     apr_status_t lostRv = APR_SUCCESS;
+    Capture* capture = capture_.get();
     const FrontReader::Pass pass = reader_.receive(
-        [this, &sink](char* line, size_t len) {
+        [this, &sink, capture](char* line, size_t len) {
+            if (capture != nullptr) capture->received(reader_.generation(), line, len);
             if (!stopping()) sink.frontLine(line, len);
         },
         [&sink](size_t seen) { sink.lineDropped(seen, true); }, &lostRv);

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -29,6 +30,7 @@
 
 namespace TALVOAPI {
 
+class Capture;
 struct FrontAddress;
 
 // The text of a generated line in its node, without its "\r\n"; NUL-terminated in place.
@@ -90,6 +92,14 @@ class FrontLink {
     // setSpin() with the settings of the configuration file and the environment; a value
     // that could not be read is logged and left at its default.
     void loadSpin();
+    // Turns capture on when the configuration file or the environment names a directory
+    // (the first call only: an instance keeps its capture). A directory that cannot be
+    // written is logged and capture stays off.
+    void loadCapture();
+    // The capture, or null when off.
+    Capture* capture() { return capture_.get(); }
+    // The number of the current connection, as the capture records it.
+    unsigned connectionNumber() const { return generation_.load(std::memory_order_acquire); }
 
     // --- the callback thread ---
     // Until stopping: dispatches what the node ring holds, reads the front, sleeps on both
@@ -151,6 +161,8 @@ class FrontLink {
     EventWait heartbeat_;
 
     SpinSettings spin_;  // set before serve() starts
+    // Set before the callback thread starts and before the first send; ends with the link.
+    std::unique_ptr<Capture> capture_;
 
     // The callback thread's readers: the front connection, and raw bytes queued by hand.
     FrontReader reader_;

@@ -68,6 +68,7 @@ has "$dev" "${libdir}pkgconfig/talvo-mdapi.pc"
 has "$dev" usr/share/talvo/examples/CMakeLists.txt
 has "$dev" usr/share/talvo/examples/trader_demo/trader_demo.cpp
 has "$dev" usr/share/talvo/examples/md_demo/md_demo.cpp
+has "$dev" usr/bin/talvo-capture
 lacks "$dev" '\.so\.[0-9]'
 depends_on "$dev" "libtalvotraderapi1 \\(= $version\\)"
 depends_on "$dev" "libtalvomdapi1 \\(= $version\\)"

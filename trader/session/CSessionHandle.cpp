@@ -119,6 +119,7 @@ void ReleaseJoinLatch(JoinLatch* latch) {
 
 void CSessionHandle::startTasks() {
     link_->loadSpin();  // before the callback thread, which reads it once
+    link_->loadCapture();
     pool->post_job(new CCallBackTask(this), 0);
     pool->post_job(new CMonitorTask(this), 0);
 }
