@@ -18,6 +18,8 @@
 #include <string>
 #include <thread>
 
+#include "CountingNew.h"
+#include "ReturnBurst.h"
 #include "public/capture/Capture.h"
 #include "public/protocol/MessageCodes.h"
 #include "public/protocol/OrderLayouts.h"
@@ -25,17 +27,7 @@
 #include "talvo/TALVOCapture.h"
 #include "talvo/TALVOTraderApi.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-__attribute__((noinline)) void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n != 0 ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+using talvo::bench::g_allocations;
 
 namespace {
 
@@ -57,31 +49,6 @@ class CountingSpi : public TALVOZEPHRAAPI::TALVOTraderSpi {
     std::mutex m;
     std::condition_variable cv;
 };
-
-std::string returnBurst(long burst) {
-    TALVOOrderRtnField r{};
-    r.localOrderID = 11;
-    r.zphOrderID = 123456;
-    std::strcpy(r.OrderSysID, "123456");
-    r.orderStatus = 1;
-    r.sessionID = 1001;
-    std::strcpy(r.instrumentID, "IF2612");
-    std::strcpy(r.exchangeID, "CFFEX");
-    r.buySellType = 1;
-    r.insertPrice = 4012.4;
-    std::strcpy(r.accountID, "000000000123");
-    r.orderAmount = 5;
-    std::strcpy(r.statusMsg, "accepted");
-    std::string bytes;
-    char line[1024];
-    for (long i = 0; i < burst; ++i) {
-        int n = TALVOAPI::EncodeLineWithTopic(TALVOAPI::kOrderReturnLayout,
-                                              TALVOAPI::trade_code::kOrderReturn, r,
-                                              static_cast<int>(i + 1), line, sizeof line);
-        bytes.append(line, static_cast<size_t>(n));
-    }
-    return bytes;
-}
 
 void BM_ReturnStreamCapture(benchmark::State& state) {
     constexpr long kBurst = 10000;
@@ -109,7 +76,7 @@ void BM_ReturnStreamCapture(benchmark::State& state) {
         return;
     }
     while (!spi.connected) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    const std::string bytes = returnBurst(kBurst);
+    const std::string bytes = talvo::bench::OrderReturnBurst(kBurst);
     auto id = *front.newestSession();
     long allocations = 0;
     for (auto _ : state) {
@@ -142,7 +109,8 @@ void BM_CaptureWriter(benchmark::State& state) {
     const fs::path dir =
         fs::temp_directory_path() / ("talvo_bench_capw_" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    const std::string line = returnBurst(1).substr(0, returnBurst(1).size() - 2);
+    const std::string line =
+        talvo::bench::OrderReturnBurst(1).substr(0, talvo::bench::OrderReturnBurst(1).size() - 2);
     uint64_t lost = 0;
     for (auto _ : state) {
         std::string path;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "BenchFront.h"
+#include "CountingNew.h"
 #include "public/protocol/MarketDataLayout.h"
 #include "public/protocol/OrderLayouts.h"
 #include "sim/md/MdFrontConfig.h"
@@ -28,17 +29,7 @@
 #include "talvo/TALVOMdApi.h"
 #include "talvo/TALVOTraderApi.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-__attribute__((noinline)) void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n != 0 ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+using talvo::bench::g_allocations;
 
 namespace {
 

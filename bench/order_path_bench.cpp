@@ -11,6 +11,7 @@
 #include <new>
 #include <string>
 
+#include "CountingNew.h"
 #include "public/protocol/OrderLayouts.h"
 #include "talvo/TALVOTraderApiEx.h"
 #include "trader/errors/LocalErrors.h"
@@ -21,19 +22,7 @@
 #include "trader/session/CSessionHandle.h"
 #include "trader/testing/TraderApiForTest.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// The replacements stay out of line: inlined into callers, the compiler pairs
-// malloc/free with the standard operators and warns about a mismatch that is not there.
-__attribute__((noinline)) void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n != 0 ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+using talvo::bench::g_allocations;
 
 namespace {
 

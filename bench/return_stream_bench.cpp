@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "ReturnBurst.h"
 #include "public/protocol/MessageCodes.h"
 #include "public/protocol/OrderLayouts.h"
 #include "sim/trade/TradeFront.h"
@@ -59,27 +60,7 @@ void BM_OrderReturnStream(benchmark::State& state) {
     while (!spi.connected) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
     // One burst of order returns as the front would write them.
-    TALVOOrderRtnField r{};
-    r.localOrderID = 11;
-    r.zphOrderID = 123456;
-    std::strcpy(r.OrderSysID, "123456");
-    r.orderStatus = 1;
-    r.sessionID = 1001;
-    std::strcpy(r.instrumentID, "IF2612");
-    std::strcpy(r.exchangeID, "CFFEX");
-    r.buySellType = 1;
-    r.insertPrice = 4012.4;
-    std::strcpy(r.accountID, "000000000123");
-    r.orderAmount = 5;
-    std::strcpy(r.statusMsg, "accepted");
-    std::string bytes;
-    char line[1024];
-    for (long i = 0; i < burst; ++i) {
-        int n = TALVOAPI::EncodeLineWithTopic(TALVOAPI::kOrderReturnLayout,
-                                              TALVOAPI::trade_code::kOrderReturn, r,
-                                              static_cast<int>(i + 1), line, sizeof line);
-        bytes.append(line, static_cast<size_t>(n));
-    }
+    const std::string bytes = talvo::bench::OrderReturnBurst(burst);
     auto id = *front.newestSession();
     for (auto _ : state) {
         spi.count = 0;

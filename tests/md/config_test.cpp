@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "MdTestSupport.h"
+#include "TempWorkingDir.h"
 #include "mdapi/global/TALVOGlobal.h"
 #include "sim/net/LineFields.h"
 
@@ -21,20 +22,6 @@ namespace {
 // Runs each test in its own empty directory and goes back afterwards.
 class MdConfigTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/md_config_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        char cwd[4096];
-        ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
-        previous_ = cwd;
-        ASSERT_EQ(::chdir(dir_.c_str()), 0);
-    }
-    void TearDown() override {
-        ASSERT_EQ(::chdir(previous_.c_str()), 0);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
     void writeConfig(const std::string& text) { std::ofstream("talvo_api.conf") << text; }
     std::vector<std::string> logFiles() const {
         std::vector<std::string> out;
@@ -68,8 +55,7 @@ class MdConfigTest : public ::testing::Test {
         return r;
     }
 
-    std::string dir_;
-    std::string previous_;
+    TempWorkingDir dir_{"md_config"};
 };
 
 TEST_F(MdConfigTest, KeysCommentsAndOverrides) {

@@ -12,26 +12,13 @@
 #include <string>
 
 #include "MdTestSupport.h"
+#include "TempWorkingDir.h"
 
 namespace mdtest {
 namespace {
 
 class MdSpinModeTest : public MdFixture {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/md_spin_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        char cwd[4096];
-        ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
-        previous_ = cwd;
-        ASSERT_EQ(::chdir(dir_.c_str()), 0);
-    }
-    void TearDown() override {
-        MdFixture::TearDown();
-        ASSERT_EQ(::chdir(previous_.c_str()), 0);
-        std::system(("rm -rf " + dir_).c_str());
-    }
     static int firstAllowedCpu() {
         cpu_set_t set;
         sched_getaffinity(0, sizeof set, &set);
@@ -60,8 +47,7 @@ class MdSpinModeTest : public MdFixture {
                std::to_string(volume) + "|1725000.25|1300|5002|5003|09:30:01.500||5001|7|5002|9|" +
                "5001.25|5500|4500|12345";
     }
-    std::string dir_;
-    std::string previous_;
+    TempWorkingDir dir_{"md_spin"};
 };
 
 TEST_F(MdSpinModeTest, SpinningPinnedReaderDeliversInOrderAndEndsAtRelease) {
