@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -183,6 +184,30 @@ class SpinScope {
         if (mode == Mode::kSpinning) ::setenv("TALVO_SPIN", "forever", 1);
     }
     ~SpinScope() { ::unsetenv("TALVO_SPIN"); }
+};
+
+// Capture turned on (TALVO_CAPTURE, a fresh directory) for the library instances initialised
+// inside its scope; the directory and its files go with it. Off: nothing changes.
+class CaptureScope {
+  public:
+    explicit CaptureScope(bool on) {
+        if (!on) return;
+        char name[] = "/tmp/talvo_bench_capture_XXXXXX";
+        if (::mkdtemp(name) == nullptr) return;
+        dir_ = name;
+        ::setenv("TALVO_CAPTURE", dir_.c_str(), 1);
+    }
+    ~CaptureScope() {
+        if (dir_.empty()) return;
+        ::unsetenv("TALVO_CAPTURE");
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    CaptureScope(const CaptureScope&) = delete;
+    CaptureScope& operator=(const CaptureScope&) = delete;
+
+  private:
+    std::string dir_;
 };
 
 // The floor's client: connects, announces a check, then one thread reads in the given mode

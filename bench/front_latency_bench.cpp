@@ -5,9 +5,11 @@
 // a thread spinning on recv(MSG_DONTWAIT); both quiet and with two busy loops
 // beside them ("busy"). Single lines are written about 50 µs apart by a bare front
 // in this program; each line carries its sequence number, so the callback (or the
-// floor) stamps its arrival. Also counts heap allocations per line, measures
-// lines per second to the callback for a burst, beside the blocking floor, and the
-// CPU both libraries use while connected to a silent front.
+// floor) stamps its arrival. Each library also runs with capture on ("/capture",
+// TALVO_CAPTURE to a temporary directory) right after it ran without. Also counts heap
+// allocations per line, measures lines per second to the callback for a burst, beside the
+// blocking floor and with capture off and on ("capture:0/1"), and the CPU both libraries use
+// while connected to a silent front.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -35,6 +37,7 @@ namespace {
 
 using talvo::bench::BenchFront;
 using talvo::bench::BusyLoops;
+using talvo::bench::CaptureScope;
 using talvo::bench::Mode;
 using talvo::bench::nowNs;
 using talvo::bench::SpinScope;
@@ -125,11 +128,12 @@ std::string tradeAnswer() {
                                               talvo::sim::VersionCheckReply::Pass);
 }
 
-void traderLatency(benchmark::State& state, Mode mode, bool busy) {
+void traderLatency(benchmark::State& state, Mode mode, bool busy, bool capture) {
     auto lines = orderReturns(kLines);
     std::vector<long> sent(kLines), received(kLines);
     long allocations = 0;
     for (auto _ : state) {
+        CaptureScope captured(capture);
         BenchFront front(tradeAnswer());
         TraderStamp spi(received);
         TALVOZEPHRAAPI::TALVOTraderApi* api = nullptr;
@@ -154,7 +158,7 @@ void traderLatency(benchmark::State& state, Mode mode, bool busy) {
     report(state, sent, received, allocations);
 }
 
-void traderLatencyFloor(benchmark::State& state, Mode mode, bool busy) {
+void traderLatencyFloor(benchmark::State& state, Mode mode, bool busy, bool) {
     auto lines = orderReturns(kLines);
     std::vector<long> sent(kLines), received(kLines);
     for (auto _ : state) {
@@ -201,11 +205,12 @@ class MdStamp : public TALVOZEPHRAMDAPI::TALVOMdSpi {
     std::vector<long>& received_;
 };
 
-void mdLatency(benchmark::State& state, Mode mode, bool busy) {
+void mdLatency(benchmark::State& state, Mode mode, bool busy, bool capture) {
     auto lines = marketData(kLines);
     std::vector<long> sent(kLines), received(kLines);
     long allocations = 0;
     for (auto _ : state) {
+        CaptureScope captured(capture);
         BenchFront front(talvo::sim::mdCheckAnswerLine(talvo::sim::MdFrontConfig{}));
         MdStamp spi(received);
         TALVOZEPHRAMDAPI::TALVOMdApi* api = nullptr;
@@ -230,7 +235,7 @@ void mdLatency(benchmark::State& state, Mode mode, bool busy) {
     report(state, sent, received, allocations);
 }
 
-void mdLatencyFloor(benchmark::State& state, Mode mode, bool busy) {
+void mdLatencyFloor(benchmark::State& state, Mode mode, bool busy, bool) {
     auto lines = marketData(kLines);
     std::vector<long> sent(kLines), received(kLines);
     for (auto _ : state) {
@@ -262,7 +267,8 @@ void mdLatencyFloor(benchmark::State& state, Mode mode, bool busy) {
 
 // Each library run right after its floor of the same mode and load, so that the two share
 // what the machine was doing: quiet first, then beside the busy loops.
-using LatencyRun = void (*)(benchmark::State&, Mode, bool);
+// The library runs once more with capture on ("/capture"), right after it ran without.
+using LatencyRun = void (*)(benchmark::State&, Mode, bool busy, bool capture);
 const bool g_latencyRegistered = [] {
     struct Pair {
         const char* name;
@@ -276,13 +282,18 @@ const bool g_latencyRegistered = [] {
             for (const Pair& pair : pairs) {
                 const std::string tail = std::string(mode == Mode::kSpinning ? "/spin" : "/block") +
                                          (busy ? "/busy" : "/quiet");
-                for (bool floor : {true, false}) {
+                for (int variant : {0, 1, 2}) {  // floor, library, library with capture
+                    const bool floor = variant == 0;
+                    const bool capture = variant == 2;
                     LatencyRun run = floor ? pair.floor : pair.library;
-                    const std::string name =
-                        std::string("BM_") + pair.name + (floor ? "Floor" : "") + tail;
+                    const std::string name = std::string("BM_") + pair.name +
+                                             (floor ? "Floor" : "") + tail +
+                                             (capture ? "/capture" : "");
                     benchmark::RegisterBenchmark(
                         name.c_str(),
-                        [run, mode, busy](benchmark::State& state) { run(state, mode, busy); })
+                        [run, mode, busy, capture](benchmark::State& state) {
+                            run(state, mode, busy, capture);
+                        })
                         ->Iterations(1)
                         ->UseRealTime()
                         ->Unit(benchmark::kMillisecond);
@@ -342,6 +353,7 @@ std::string joined(const std::vector<std::string>& lines) {
     return all;
 }
 
+// state.range(0): capture off (0) or on (1).
 template <class Spi, class MakeApi>
 void libraryThroughput(benchmark::State& state, const std::string& answer,
                        const std::vector<std::string>& lines, MakeApi makeApi) {
@@ -350,6 +362,7 @@ void libraryThroughput(benchmark::State& state, const std::string& answer,
     double seconds = 0;
     long allocations = 0;
     for (auto _ : state) {
+        CaptureScope captured(state.range(0) != 0);
         BenchFront front(answer);
         Spi spi(received);
         auto* api = makeApi();
@@ -406,7 +419,13 @@ void BM_TraderReturnThroughput(benchmark::State& state) {
         return TALVOZEPHRAAPI::TALVOTraderApi::CreateTALVOTraderApi(nullptr);
     });
 }
-BENCHMARK(BM_TraderReturnThroughput)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TraderReturnThroughput)
+    ->ArgName("capture")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_TraderReturnThroughputFloor(benchmark::State& state) {
     TALVOOrderRtnField r{};
@@ -426,7 +445,13 @@ void BM_MdThroughput(benchmark::State& state) {
                                marketData(kBurst),
                                [] { return TALVOZEPHRAMDAPI::TALVOMdApi::CreateTALVOMdApi(); });
 }
-BENCHMARK(BM_MdThroughput)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MdThroughput)
+    ->ArgName("capture")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_MdThroughputFloor(benchmark::State& state) {
     TALVODepthMarketDataField d{};

@@ -1,10 +1,13 @@
 // One instance's capture (see Capture.h).
 #include "public/capture/Capture.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 
@@ -27,23 +30,36 @@ uint64_t clockNs(clockid_t clock) {
 }
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
-              "the file's numbers are copied as they are");
-void putLe(unsigned char* p, uint64_t v, int bytes) {
-    std::memcpy(p, &v, static_cast<size_t>(bytes));
-}
+              "the ring holds the file's numbers as they are");
 
 constexpr int kMaxParts = 5;  // a line with two secret fields is cut in five pieces
+// One write takes at most this much of the ring, so producers get room back while a long
+// backlog is written.
+constexpr uint64_t kWriteChunk = uint64_t{1} << 20;
+
+long dayOf(uint64_t wallNs) { return static_cast<long>(wallNs / 1000000000u / 86400u); }
+
+// The length of the whole records of an existing capture file at `path`; 0 when there is
+// none or it is not a capture.
+uint64_t wholeRecordBytes(const std::string& path) {
+    talvo::capture::Reader reader;
+    if (!reader.open(path.c_str())) return 0;
+    talvo::capture::Record r;
+    while (reader.next(&r)) {
+    }
+    return reader.offset();
+}
 
 }  // namespace
 
-Capture::Capture(const std::string& dir, Library library, size_t ringBytes)
+Capture::Capture(const std::string& dir, Library library, size_t ringBytes, uint64_t maxFileBytes)
     : dir_(dir),
       library_(library),
       instance_(g_instances[library == Library::kMd ? 1 : 0].fetch_add(1) + 1),
-      ring_(ringBytes),
-      payload_(new char[ring_.maxPayload()]),
-      out_(new char[kOutBytes]) {
-    if (!openFor(clockNs(CLOCK_REALTIME))) return;
+      maxFileBytes_(maxFileBytes),
+      ring_(ringBytes) {
+    refreshWallOffset();
+    if (!openFor(clockNs(CLOCK_REALTIME), false)) return;
     writer_ = std::thread([this] { writerLoop(); });
 }
 
@@ -55,13 +71,15 @@ Capture::~Capture() {
     closeFile();
 }
 
-void Capture::received(uint32_t connection, const char* line, size_t length) {
+uint64_t Capture::monotonicNow() { return clockNs(CLOCK_MONOTONIC); }
+
+void Capture::received(uint32_t connection, const char* line, size_t length, uint64_t monotonicNs) {
     if (length >= 2 && line[length - 2] == '\r' && line[length - 1] == '\n') length -= 2;
     const char* parts[kMaxParts];
     size_t lengths[kMaxParts];
     const int count =
         MaskSecrets(library_ == Library::kMd, true, line, length, parts, lengths, kMaxParts);
-    put(Kind::kLine, Direction::kIn, connection, parts, lengths, count);
+    put(Kind::kLine, Direction::kIn, connection, parts, lengths, count, monotonicNs);
 }
 
 void Capture::sent(uint32_t connection, const char* line, size_t length) {
@@ -70,23 +88,38 @@ void Capture::sent(uint32_t connection, const char* line, size_t length) {
     size_t lengths[kMaxParts];
     const int count =
         MaskSecrets(library_ == Library::kMd, false, line, length, parts, lengths, kMaxParts);
-    put(Kind::kLine, Direction::kOut, connection, parts, lengths, count);
+    put(Kind::kLine, Direction::kOut, connection, parts, lengths, count, 0);
 }
 
 void Capture::datagram(uint32_t connection, const char* data, size_t length) {
-    put(Kind::kDatagram, Direction::kIn, connection, &data, &length, 1);
+    put(Kind::kDatagram, Direction::kIn, connection, &data, &length, 1, 0);
 }
 
 void Capture::put(Kind kind, Direction direction, uint32_t connection, const char** parts,
-                  const size_t* lengths, int count) {
+                  const size_t* lengths, int count, uint64_t monotonicNs) {
     if (!ok()) return;
-    CaptureEntry entry{};
-    entry.monotonicNs = clockNs(CLOCK_MONOTONIC);
-    entry.wallNs = clockNs(CLOCK_REALTIME);
-    entry.connection = connection;
-    entry.kind = static_cast<uint8_t>(kind);
-    entry.direction = static_cast<uint8_t>(direction);
-    ring_.push(entry, parts, lengths, count);
+    CaptureRecordHead head;
+    head.size = 0;  // set by the ring
+    head.monotonicNs = monotonicNs != 0 ? monotonicNs : clockNs(CLOCK_MONOTONIC);
+    head.wallNs =
+        head.monotonicNs + static_cast<uint64_t>(wallOffsetNs_.load(std::memory_order_relaxed));
+    head.kind = static_cast<uint8_t>(kind);
+    head.direction = static_cast<uint8_t>(direction);
+    head.library = static_cast<uint8_t>(library_);
+    head.reserved = 0;
+    head.instance = instance_;
+    head.connection = connection;
+    ring_.push(head, parts, lengths, count);
+}
+
+// The monotonic reading is taken on both sides of the wall one, so the offset is off by at
+// most half the time between them; a step of the wall clock shows within a writer pass.
+void Capture::refreshWallOffset() {
+    const uint64_t before = clockNs(CLOCK_MONOTONIC);
+    const uint64_t wall = clockNs(CLOCK_REALTIME);
+    const uint64_t after = clockNs(CLOCK_MONOTONIC);
+    wallOffsetNs_.store(static_cast<int64_t>(wall - (before + (after - before) / 2)),
+                        std::memory_order_relaxed);
 }
 
 void Capture::holdWriter(bool hold) {
@@ -97,20 +130,12 @@ void Capture::holdWriter(bool hold) {
 // The capturing threads never signal (that would cost them a system call): the writer looks
 // at the ring every millisecond, which the ring's size covers many times over.
 void Capture::writerLoop() {
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 19);
     for (;;) {
         const bool stopping = stopping_.load(std::memory_order_acquire);
+        refreshWallOffset();
         if (!held_.load(std::memory_order_acquire)) {
-            CaptureEntry entry;
-            while (ring_.pop(&entry, payload_.get())) writeRecord(entry, payload_.get());
-            if (const uint64_t lost = ring_.takeLost()) {
-                CaptureEntry mark{};
-                mark.monotonicNs = clockNs(CLOCK_MONOTONIC);
-                mark.wallNs = clockNs(CLOCK_REALTIME);
-                mark.kind = static_cast<uint8_t>(talvo::capture::Kind::kLost);
-                mark.length = sizeof lost;
-                writeRecord(mark, reinterpret_cast<const char*>(&lost));
-            }
-            flushOut();
+            writeOut();
             if (stopping) return;
         }
         std::unique_lock<std::mutex> lock(wakeMutex_);
@@ -118,88 +143,149 @@ void Capture::writerLoop() {
     }
 }
 
-// Records are gathered in out_ and written in large blocks: one write for many lines keeps
-// the writer's share of the CPU small.
-void Capture::writeRecord(const CaptureEntry& entry, const char* payload) {
-    if (!openFor(entry.wallNs)) return;
-    const size_t bytes = 4 + talvo::capture::kRecordFixedSize + entry.length;
-    if (outLength_ + bytes > kOutBytes) flushOut();
-    unsigned char large[4 + talvo::capture::kRecordFixedSize];
-    const bool fits = bytes <= kOutBytes;  // a larger one is written as it is
-    unsigned char* head = fits ? reinterpret_cast<unsigned char*>(out_.get() + outLength_) : large;
-    putLe(head, talvo::capture::kRecordFixedSize + entry.length, 4);
-    putLe(head + 4, entry.monotonicNs, 8);
-    putLe(head + 12, entry.wallNs, 8);
-    head[20] = entry.kind;
-    head[21] = entry.direction;
-    head[22] = static_cast<unsigned char>(library_);
-    head[23] = 0;
-    putLe(head + 24, instance_, 4);
-    putLe(head + 28, entry.connection, 4);
-    if (!fits) {
-        std::fwrite(large, 1, sizeof large, file_);
-        std::fwrite(payload, 1, entry.length, file_);
-        return;
-    }
-    std::memcpy(head + 4 + talvo::capture::kRecordFixedSize, payload, entry.length);
-    outLength_ += bytes;
-}
-
-void Capture::flushOut() {
-    if (outLength_ > 0 && file_ != nullptr) {
-        std::fwrite(out_.get(), 1, outLength_, file_);
-        std::fflush(file_);
-    }
-    outLength_ = 0;
-}
-
-// The file of the record's UTC day: opened when the day changes. An existing file (the same
-// process number and instance earlier in the day) is appended to after its last whole record.
-bool Capture::openFor(uint64_t wallNs) {
-    const long day = static_cast<long>(wallNs / 1000000000u / 86400u);
-    if (file_ != nullptr && day == day_) return true;
-    flushOut();  // the records of the day before go to its file
-    closeFile();
-    day_ = day;
-    const time_t seconds = static_cast<time_t>(wallNs / 1000000000u);
-    tm utc;
-    ::gmtime_r(&seconds, &utc);
-    char name[96];
-    std::snprintf(name, sizeof name, "/talvo-%s-%ld-%u-%04d%02d%02d.tcap",
-                  library_ == Library::kMd ? "md" : "trader", static_cast<long>(::getpid()),
-                  instance_, utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday);
-    path_ = dir_ + name;
-    uint64_t keep = 0;
-    {
-        talvo::capture::Reader reader;
-        if (reader.open(path_.c_str())) {
-            talvo::capture::Record r;
-            while (reader.next(&r)) {
+// Everything in the ring goes to the file, straight from the ring, in large writes; the
+// records are walked only to find where a new file starts (a new day, the size limit).
+void Capture::writeOut() {
+    uint64_t tail = ring_.tail();
+    const uint64_t head = ring_.head();
+    while (tail != head) {
+        if (fd_ < 0) {  // writing failed: capture is off, the records go nowhere
+            ring_.release(head);
+            return;
+        }
+        uint64_t end = tail;
+        bool roll = false;
+        CaptureRecordHead next{};
+        while (end != head && end - tail < kWriteChunk) {
+            next = ring_.headAt(end);
+            const uint64_t bytes = sizeof next.size + next.size;
+            const uint64_t fileSize = fileBytes_ + (end - tail);
+            if (dayOf(next.wallNs) != day_ ||
+                (maxFileBytes_ > 0 && fileSize + bytes > maxFileBytes_ &&
+                 fileSize > talvo::capture::kFileHeaderSize)) {
+                roll = true;
+                break;
             }
-            keep = reader.offset();
+            end += bytes;
+        }
+        if (end != tail) {
+            if (!writeSpan(tail, end)) continue;
+            ring_.release(end);
+            tail = end;
+        }
+        if (roll) openFor(next.wallNs, dayOf(next.wallNs) == day_);
+    }
+    if (const uint64_t lost = ring_.takeLostIfEmpty()) writeLost(lost);
+}
+
+bool Capture::writeSpan(uint64_t from, uint64_t to) {
+    iovec pieces[2];
+    const int count = ring_.pieces(from, static_cast<size_t>(to - from), pieces);
+    return writeAll(pieces, count, static_cast<size_t>(to - from));
+}
+
+void Capture::writeLost(uint64_t lost) {
+    CaptureRecordHead mark{};
+    mark.size = static_cast<uint32_t>(talvo::capture::kRecordFixedSize + sizeof lost);
+    mark.monotonicNs = clockNs(CLOCK_MONOTONIC);
+    mark.wallNs = clockNs(CLOCK_REALTIME);
+    mark.kind = static_cast<uint8_t>(Kind::kLost);
+    mark.library = static_cast<uint8_t>(library_);
+    mark.instance = instance_;
+    const uint64_t bytes = sizeof mark + sizeof lost;
+    if (fd_ >= 0 &&
+        (dayOf(mark.wallNs) != day_ || (maxFileBytes_ > 0 && fileBytes_ + bytes > maxFileBytes_))) {
+        openFor(mark.wallNs, dayOf(mark.wallNs) == day_);
+    }
+    if (fd_ < 0) return;
+    iovec pieces[2] = {{&mark, sizeof mark}, {&lost, sizeof lost}};
+    writeAll(pieces, 2, static_cast<size_t>(bytes));
+}
+
+bool Capture::writeAll(const iovec* pieces, int count, size_t bytes) {
+    iovec left[2] = {pieces[0], count > 1 ? pieces[1] : iovec{nullptr, 0}};
+    int first = 0;
+    size_t done = 0;
+    while (done < bytes) {
+        const ssize_t n = ::writev(fd_, left + first, count - first);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error_ = "cannot write " + path_ + ": " + std::strerror(n < 0 ? errno : EIO);
+            failed_.store(true, std::memory_order_release);
+            closeFile();
+            return false;
+        }
+        done += static_cast<size_t>(n);
+        for (size_t took = static_cast<size_t>(n); took > 0 && first < count;) {
+            const size_t here = took < left[first].iov_len ? took : left[first].iov_len;
+            left[first].iov_base = static_cast<char*>(left[first].iov_base) + here;
+            left[first].iov_len -= here;
+            took -= here;
+            if (left[first].iov_len == 0) ++first;
         }
     }
+    fileBytes_ += bytes;
+    return true;
+}
+
+std::string Capture::pathOf(long day, int part) const {
+    const time_t seconds = static_cast<time_t>(day) * 86400;
+    tm utc;
+    ::gmtime_r(&seconds, &utc);
+    char name[112];
+    int n = std::snprintf(name, sizeof name, "/talvo-%s-%ld-%u-%04d%02d%02d",
+                          library_ == Library::kMd ? "md" : "trader", static_cast<long>(::getpid()),
+                          instance_, utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday);
+    if (part > 1) n += std::snprintf(name + n, sizeof name - n, "-%d", part);
+    std::snprintf(name + n, sizeof name - n, ".tcap");
+    return dir_ + name;
+}
+
+// The file of the record's day: the next part when `nextPart` (the one open reached the size
+// limit), else the day's last part. An existing file (the same process number and instance
+// earlier in the day) is appended to after its last whole record, unless it is full.
+bool Capture::openFor(uint64_t wallNs, bool nextPart) {
+    const long day = dayOf(wallNs);
+    int part = nextPart && day == day_ ? part_ + 1 : 1;
+    closeFile();
+    if (!nextPart) {
+        while (::access(pathOf(day, part + 1).c_str(), F_OK) == 0) ++part;
+    }
+    std::string path;
+    uint64_t keep = 0;
+    for (;; ++part) {
+        path = pathOf(day, part);
+        keep = wholeRecordBytes(path);
+        if (maxFileBytes_ == 0 || keep < maxFileBytes_) break;
+    }
+    day_ = day;
+    part_ = part;
+    path_ = path;
     if (keep > 0 && ::truncate(path_.c_str(), static_cast<off_t>(keep)) != 0) keep = 0;
-    file_ = std::fopen(path_.c_str(), keep > 0 ? "ab" : "wb");
-    if (file_ == nullptr) {
+    const int flags = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | (keep > 0 ? 0 : O_TRUNC);
+    fd_ = ::open(path_.c_str(), flags, 0666);
+    if (fd_ < 0) {
         error_ = "cannot write " + path_ + ": " + std::strerror(errno);
         failed_.store(true, std::memory_order_release);
         return false;
     }
+    fileBytes_ = keep;
     if (keep == 0) {
         unsigned char header[talvo::capture::kFileHeaderSize] = {};
         std::memcpy(header, talvo::capture::kMagic, sizeof talvo::capture::kMagic);
-        putLe(header + 8, talvo::capture::kVersion, 2);
-        putLe(header + 10, talvo::capture::kFileHeaderSize, 2);
-        std::fwrite(header, 1, sizeof header, file_);
-        std::fflush(file_);
+        const uint16_t version = talvo::capture::kVersion;
+        const uint16_t headerSize = talvo::capture::kFileHeaderSize;
+        std::memcpy(header + 8, &version, 2);
+        std::memcpy(header + 10, &headerSize, 2);
+        const iovec piece{header, sizeof header};
+        return writeAll(&piece, 1, sizeof header);
     }
     return true;
 }
 
 void Capture::closeFile() {
-    if (file_ != nullptr) std::fclose(file_);
-    file_ = nullptr;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
 }
 
 }  // namespace TALVOAPI

@@ -1,7 +1,9 @@
 // One instance's capture: the lines its front link receives and sends, with their times, go
 // into a preallocated ring on the thread that has them; a writer thread of the capture writes
 // them to the instance's file of the day in `dir` (see docs/capture-format.md):
-//   <dir>/talvo-<trader|md>-<pid>-<instance>-<YYYYMMDD>.tcap   (the UTC day of the record)
+//   <dir>/talvo-<trader|md>-<pid>-<instance>-<YYYYMMDD>.tcap     (the UTC day of the record)
+//   <dir>/talvo-<trader|md>-<pid>-<instance>-<YYYYMMDD>-<N>.tcap (N = 2, 3, ... once a file
+//                                                                  reached the size limit)
 // The capturing threads never wait for the writer: what does not fit is counted and the
 // count written where it was lost. Sent lines are written with their secrets masked.
 #pragma once
@@ -10,8 +12,6 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -26,9 +26,10 @@ class Capture {
     static constexpr size_t kDefaultRingBytes = size_t{8} << 20;
 
     // Starts the writer; error() is set (and nothing is captured) when the first file cannot
-    // be opened.
+    // be opened. maxFileBytes: a file that would grow past it is closed and the next part of
+    // the day opened (0: one file a day); a record is never split.
     Capture(const std::string& dir, talvo::capture::Library library,
-            size_t ringBytes = kDefaultRingBytes);
+            size_t ringBytes = kDefaultRingBytes, uint64_t maxFileBytes = 0);
     ~Capture();  // writes what the ring holds, then closes the file
     Capture(const Capture&) = delete;
     Capture& operator=(const Capture&) = delete;
@@ -36,43 +37,53 @@ class Capture {
     bool ok() const { return !failed_.load(std::memory_order_acquire); }
     // Why capture stopped; read it once ok() is false.
     const std::string& error() const { return error_; }
+    // The file written now (the writer's; read it while the writer cannot change it).
     const std::string& path() const { return path_; }
     uint32_t instance() const { return instance_; }
 
     // Any thread; never blocks, never allocates. `line` without its "\r\n" (a trailing one is
-    // left out here).
-    void received(uint32_t connection, const char* line, size_t length);
+    // left out here). monotonicNs: when the line arrived, from monotonicNow(); 0: now.
+    void received(uint32_t connection, const char* line, size_t length, uint64_t monotonicNs = 0);
     void sent(uint32_t connection, const char* line, size_t length);
     // A UDP datagram the md library accepted, as it came.
     void datagram(uint32_t connection, const char* data, size_t length);
+
+    // CLOCK_MONOTONIC in nanoseconds, the capture's time.
+    static uint64_t monotonicNow();
 
     // Tests: the writer stops taking records until resumed, as a writer stuck on a slow disk.
     void holdWriter(bool hold);
 
   private:
     void put(talvo::capture::Kind kind, talvo::capture::Direction direction, uint32_t connection,
-             const char** parts, const size_t* lengths, int count);
+             const char** parts, const size_t* lengths, int count, uint64_t monotonicNs);
     void writerLoop();
-    void writeRecord(const CaptureEntry& entry, const char* payload);
-    void flushOut();
-    bool openFor(uint64_t wallNs);
+    void writeOut();
+    bool writeSpan(uint64_t from, uint64_t to);
+    void writeLost(uint64_t lost);
+    bool writeAll(const iovec* pieces, int count, size_t bytes);
+    bool openFor(uint64_t wallNs, bool nextPart);
+    std::string pathOf(long day, int part) const;
+    void refreshWallOffset();
     void closeFile();
 
     const std::string dir_;
     const talvo::capture::Library library_;
     const uint32_t instance_;
+    const uint64_t maxFileBytes_;
     CaptureRing ring_;
-    static constexpr size_t kOutBytes = size_t{1} << 20;
-    std::unique_ptr<char[]> payload_;  // the writer's copy of one record
-    std::unique_ptr<char[]> out_;      // records not yet written to the file
-    size_t outLength_ = 0;
+    // The wall clock minus the monotonic clock, renewed by the writer every pass: a capturing
+    // thread reads one clock per line and derives the other.
+    std::atomic<int64_t> wallOffsetNs_{0};
 
-    std::FILE* file_ = nullptr;  // the writer's
-    long day_ = -1;              // of the file open
+    int fd_ = -1;             // the writer's
+    long day_ = -1;           // of the file open
+    int part_ = 1;            // of the file open, within its day
+    uint64_t fileBytes_ = 0;  // of the file open
     std::string path_;
     std::string error_;
 
-    std::atomic<bool> failed_{false};  // a file could not be opened: error_ says why
+    std::atomic<bool> failed_{false};  // a file could not be opened or written: error_ says why
     std::atomic<bool> stopping_{false};
     std::atomic<bool> held_{false};
     std::mutex wakeMutex_;

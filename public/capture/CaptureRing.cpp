@@ -15,9 +15,6 @@ size_t roundUp(size_t n) {
     return p;
 }
 
-// Records start on 8 bytes so a header is copied in at most two pieces.
-size_t recordBytes(size_t payload) { return sizeof(CaptureEntry) + ((payload + 7) & ~size_t{7}); }
-
 }  // namespace
 
 CaptureRing::CaptureRing(size_t capacity)
@@ -40,74 +37,78 @@ bool CaptureRing::fits(size_t bytes) {
 
 void CaptureRing::copyIn(uint64_t at, const void* data, size_t length) {
     const size_t from = static_cast<size_t>(at & (capacity_ - 1));
-    const size_t first = length < capacity_ - from ? length : capacity_ - from;
+    if (length <= capacity_ - from) {  // the usual case: no wrap
+        std::memcpy(bytes_.get() + from, data, length);
+        return;
+    }
+    const size_t first = capacity_ - from;
     std::memcpy(bytes_.get() + from, data, first);
     std::memcpy(bytes_.get(), static_cast<const char*>(data) + first, length - first);
 }
 
-void CaptureRing::copyOut(uint64_t at, void* data, size_t length) const {
-    const size_t from = static_cast<size_t>(at & (capacity_ - 1));
-    const size_t first = length < capacity_ - from ? length : capacity_ - from;
-    std::memcpy(data, bytes_.get() + from, first);
-    std::memcpy(static_cast<char*>(data) + first, bytes_.get(), length - first);
-}
-
-bool CaptureRing::push(const CaptureEntry& entry, const char* data) {
-    const size_t length = entry.length;
-    return push(entry, &data, &length, 1);
-}
-
-bool CaptureRing::push(const CaptureEntry& entry, const char* const* parts, const size_t* lengths,
-                       int count) {
+bool CaptureRing::push(const CaptureRecordHead& head, const char* const* parts,
+                       const size_t* lengths, int count) {
     size_t payload = 0;
     for (int i = 0; i < count; ++i) payload += lengths[i];
+    constexpr size_t kFixed = sizeof(CaptureRecordHead) - sizeof head.size;
     lock();
-    uint64_t head = head_.load(std::memory_order_relaxed);
-    if (lost_ > 0 && fits(recordBytes(sizeof lost_))) {
+    uint64_t at = head_.load(std::memory_order_relaxed);
+    if (lost_ > 0 && fits(sizeof head + sizeof lost_)) {
         // The lines lost before this one are recorded where they were lost.
-        CaptureEntry mark = entry;
+        CaptureRecordHead mark = head;
         mark.kind = static_cast<uint8_t>(talvo::capture::Kind::kLost);
-        mark.length = sizeof lost_;
-        copyIn(head, &mark, sizeof mark);
-        copyIn(head + sizeof mark, &lost_, sizeof lost_);
-        head += recordBytes(sizeof lost_);
-        head_.store(head, std::memory_order_release);
+        mark.size = static_cast<uint32_t>(kFixed + sizeof lost_);
+        copyIn(at, &mark, sizeof mark);
+        copyIn(at + sizeof mark, &lost_, sizeof lost_);
+        at += sizeof mark + sizeof lost_;
+        head_.store(at, std::memory_order_release);
         lost_ = 0;
     }
-    if (payload > maxPayload() || lost_ > 0 || !fits(recordBytes(payload))) {
+    if (payload > maxPayload() || lost_ > 0 || !fits(sizeof head + payload)) {
         ++lost_;
         unlock();
         return false;
     }
-    CaptureEntry stored = entry;
-    stored.length = static_cast<uint32_t>(payload);
-    copyIn(head, &stored, sizeof stored);
-    uint64_t at = head + sizeof stored;
+    CaptureRecordHead stored = head;
+    stored.size = static_cast<uint32_t>(kFixed + payload);
+    copyIn(at, &stored, sizeof stored);
+    uint64_t to = at + sizeof stored;
     for (int i = 0; i < count; ++i) {
-        copyIn(at, parts[i], lengths[i]);
-        at += lengths[i];
+        copyIn(to, parts[i], lengths[i]);
+        to += lengths[i];
     }
-    head_.store(head + recordBytes(payload), std::memory_order_release);
+    head_.store(to, std::memory_order_release);
     unlock();
     return true;
 }
 
-bool CaptureRing::pop(CaptureEntry* entry, char* payload) {
-    const uint64_t tail = tail_.load(std::memory_order_relaxed);
-    if (headSeen_ == tail) {
-        headSeen_ = head_.load(std::memory_order_acquire);
-        if (headSeen_ == tail) return false;
+CaptureRecordHead CaptureRing::headAt(uint64_t at) const {
+    CaptureRecordHead out;
+    iovec piece[2];
+    const int n = pieces(at, sizeof out, piece);
+    char* to = reinterpret_cast<char*>(&out);
+    for (int i = 0; i < n; ++i) {
+        std::memcpy(to, piece[i].iov_base, piece[i].iov_len);
+        to += piece[i].iov_len;
     }
-    copyOut(tail, entry, sizeof *entry);
-    copyOut(tail + sizeof *entry, payload, entry->length);
-    tail_.store(tail + recordBytes(entry->length), std::memory_order_release);
-    return true;
+    return out;
 }
 
-uint64_t CaptureRing::takeLost() {
+int CaptureRing::pieces(uint64_t at, size_t length, iovec out[2]) const {
+    const size_t from = static_cast<size_t>(at & (capacity_ - 1));
+    const size_t first = length < capacity_ - from ? length : capacity_ - from;
+    out[0] = {bytes_.get() + from, first};
+    if (first == length) return 1;
+    out[1] = {bytes_.get(), length - first};
+    return 2;
+}
+
+uint64_t CaptureRing::takeLostIfEmpty() {
     lock();
-    const uint64_t lost = lost_;
-    lost_ = 0;
+    const bool empty =
+        head_.load(std::memory_order_relaxed) == tail_.load(std::memory_order_acquire);
+    const uint64_t lost = empty ? lost_ : 0;
+    if (empty) lost_ = 0;
     unlock();
     return lost;
 }

@@ -1,9 +1,12 @@
 // The bytes between the threads that capture lines and the capture's writer thread: a
-// preallocated ring of records (a fixed header, then the payload), filled by any thread under
-// a short spin lock that only covers the copy, emptied by the one writer. A record that does
-// not fit is counted, never waited for; the count goes into the ring as a "lost" record at the
-// first place one fits.
+// preallocated ring holding the records exactly as the file holds them (the 4-byte size, the
+// fixed fields, the payload), filled by any thread under a short spin lock that only covers
+// the copy, emptied by the one writer, which writes straight from the ring. A record that
+// does not fit is counted, never waited for; the count goes into the ring as a "lost" record
+// at the first place one fits.
 #pragma once
+
+#include <sys/uio.h>
 
 #include <atomic>
 #include <cstddef>
@@ -12,15 +15,19 @@
 
 namespace TALVOAPI {
 
-struct CaptureEntry {
+// A record's first 32 bytes as the file holds them (little-endian, no padding).
+struct __attribute__((packed)) CaptureRecordHead {
+    uint32_t size;  // of the rest of the record: the fixed fields and the payload
     uint64_t monotonicNs;
     uint64_t wallNs;
-    uint32_t length;  // of the payload that follows in the ring
-    uint32_t connection;
     uint8_t kind;  // talvo::capture::Kind
     uint8_t direction;
-    uint8_t pad[6];
+    uint8_t library;
+    uint8_t reserved;
+    uint32_t instance;
+    uint32_t connection;
 };
+static_assert(sizeof(CaptureRecordHead) == 32, "the file's record head");
 
 class CaptureRing {
   public:
@@ -29,25 +36,30 @@ class CaptureRing {
     CaptureRing(const CaptureRing&) = delete;
     CaptureRing& operator=(const CaptureRing&) = delete;
 
-    // Any thread. Copies entry.length bytes of `data` in; false when they did not fit (the
+    // Any thread. Copies the record whose payload comes in `count` pieces (a line whose
+    // secret fields are replaced) in; head.size is set here. False when it did not fit (the
     // line is counted as lost).
-    bool push(const CaptureEntry& entry, const char* data);
-    // The same for a payload in `count` pieces (a line whose secret fields are replaced).
-    bool push(const CaptureEntry& entry, const char* const* parts, const size_t* lengths,
+    bool push(const CaptureRecordHead& head, const char* const* parts, const size_t* lengths,
               int count);
 
-    // The writer thread. Copies the oldest record out (payload into `payload`, which holds
-    // maxPayload() bytes); false when empty.
-    bool pop(CaptureEntry* entry, char* payload);
-    // The writer thread, when the ring is empty: the lines lost since the last lost record.
-    uint64_t takeLost();
+    // The writer thread. The bytes written so far and not yet released: [tail(), head()).
+    uint64_t tail() const { return tail_.load(std::memory_order_relaxed); }
+    uint64_t head() const { return head_.load(std::memory_order_acquire); }
+    // The head of the record that starts at `at`.
+    CaptureRecordHead headAt(uint64_t at) const;
+    // [at, at + length) as at most two pieces; returns how many.
+    int pieces(uint64_t at, size_t length, iovec out[2]) const;
+    // The writer is done with everything before `to`.
+    void release(uint64_t to) { tail_.store(to, std::memory_order_release); }
+    // The writer thread: the lines lost since the last lost record, when it has written
+    // everything before them (the ring is empty); else 0 and they stay counted.
+    uint64_t takeLostIfEmpty();
 
     size_t maxPayload() const { return capacity_ / 2; }
 
   private:
     bool fits(size_t bytes);
     void copyIn(uint64_t at, const void* data, size_t length);
-    void copyOut(uint64_t at, void* data, size_t length) const;
     void lock();
     void unlock() { busy_.clear(std::memory_order_release); }
 
@@ -55,12 +67,11 @@ class CaptureRing {
     std::unique_ptr<char[]> bytes_;
     std::atomic_flag busy_ = ATOMIC_FLAG_INIT;
     uint64_t lost_ = 0;  // under busy_
-    // Each side's last look at the other's index: the shared one is read again only when the
-    // cached one says full (producers) or empty (writer), so the sides rarely share a line.
+    // The producers' last look at the writer's index: read again only when it says full, so
+    // the two sides rarely share a cache line.
     uint64_t tailSeen_ = 0;                      // under busy_
     alignas(64) std::atomic<uint64_t> head_{0};  // written by producers under busy_
     alignas(64) std::atomic<uint64_t> tail_{0};  // written by the writer
-    uint64_t headSeen_ = 0;                      // the writer's
 };
 
 }  // namespace TALVOAPI

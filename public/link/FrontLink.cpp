@@ -206,9 +206,17 @@ void FrontLink::loadCapture() {
     if (capture_) return;
     const std::string dir = ReadCaptureDir(kSpinConfigFile, std::getenv(kCaptureVariable));
     if (dir.empty()) return;
+    const char* rejected = nullptr;
+    const uint64_t maxFileBytes =
+        ReadCaptureMaxBytes(kSpinConfigFile, std::getenv(kCaptureMaxVariable), &rejected);
+    if (rejected != nullptr) {
+        log_.write(6, "#%s capture: the value of %s is not understood: no size limit", rules_.tag,
+                   rejected);
+    }
     const bool md = std::strcmp(rules_.tag, "md") == 0;
     std::unique_ptr<Capture> capture(
-        new Capture(dir, md ? talvo::capture::Library::kMd : talvo::capture::Library::kTrader));
+        new Capture(dir, md ? talvo::capture::Library::kMd : talvo::capture::Library::kTrader,
+                    Capture::kDefaultRingBytes, maxFileBytes));
     if (!capture->ok()) {
         log_.write(6, "#%s capture: %s; the front lines are not captured", rules_.tag,
                    capture->error().c_str());
@@ -313,10 +321,16 @@ FrontReader::Pass FrontLink::receivePass(LineSink& sink) {
         reader_.adopt(socket_.load(), generation_.load(std::memory_order_acquire), reading_);
     }
     apr_status_t lostRv = APR_SUCCESS;
+    // A captured line carries the time of the read that completed it: one clock reading for
+    // all the lines of a read.
     Capture* capture = capture_.get();
+    uint64_t readAt = 0;
     const FrontReader::Pass pass = reader_.receive(
-        [this, &sink, capture](char* line, size_t len) {
-            if (capture != nullptr) capture->received(reader_.generation(), line, len);
+        [capture, &readAt] {
+            if (capture != nullptr) readAt = Capture::monotonicNow();
+        },
+        [this, &sink, capture, &readAt](char* line, size_t len) {
+            if (capture != nullptr) capture->received(reader_.generation(), line, len, readAt);
             if (!stopping()) sink.frontLine(line, len);
         },
         [&sink](size_t seen) { sink.lineDropped(seen, true); }, &lostRv);

@@ -62,12 +62,18 @@ class FrontReader {
     // over-long one to onDrop(size_t). Lost: *lostRv says how the connection ended.
     template <class OnLine, class OnDrop>
     Pass receive(OnLine&& onLine, OnDrop&& onDrop, apr_status_t* lostRv) {
+        return receive([] {}, onLine, onDrop, lostRv);
+    }
+    // The same, calling onRead() after each read that brought bytes, before their lines.
+    template <class OnRead, class OnLine, class OnDrop>
+    Pass receive(OnRead&& onRead, OnLine&& onLine, OnDrop&& onDrop, apr_status_t* lostRv) {
         if (socket_ == nullptr) return Pass::Idle;
         bool read = false;
         for (int i = 0; i < kReadsPerPass; ++i) {
             apr_size_t n = kReadSize;
             apr_status_t rv = apr_socket_recv(socket_, buffer_.get(), &n);
             if (n > 0) {
+                onRead();
                 reader_.feed(buffer_.get(), n, onLine, onDrop);
                 if (n < kReadSize) return Pass::Drained;
                 read = true;

@@ -216,6 +216,44 @@ TEST_F(CaptureTest, AWriterThatFallsBehindReportsLostLinesAndNeverBlocks) {
     EXPECT_EQ(lines + lost, static_cast<uint64_t>(kLines));
 }
 
+// A size limit: the day goes on in "-2", "-3", ... files, none past the limit, no record split
+// across two; a record larger than the limit gets a file of its own.
+TEST_F(CaptureTest, AFileAtTheSizeLimitGoesOnInTheDaysNextPart) {
+    constexpr uint64_t kLimit = 4096;
+    std::string first;  // <name>.tcap, then <name>-2.tcap, <name>-3.tcap, ...
+    std::vector<std::string> sent;
+    {
+        Capture capture(dir_.string(), Library::kTrader, Capture::kDefaultRingBytes, kLimit);
+        first = capture.path();
+        for (int i = 0; i < 200; ++i) {
+            sent.push_back("25|" + std::to_string(i) + "|" + std::string(90, 'x'));
+            capture.received(1, sent.back().data(), sent.back().size());
+        }
+        sent.push_back(std::string(6000, 'y'));  // larger than the limit
+        capture.received(1, sent.back().data(), sent.back().size());
+        sent.push_back("25|after");
+        capture.received(1, sent.back().data(), sent.back().size());
+    }
+    std::vector<std::string> got;
+    int parts = 0;
+    for (int part = 1;; ++part) {
+        const std::string path =
+            part == 1 ? first
+                      : first.substr(0, first.size() - 5) + "-" + std::to_string(part) + ".tcap";
+        if (!fs::exists(path)) break;
+        ++parts;
+        const auto records = readAll(path);
+        ASSERT_FALSE(records.empty()) << path;
+        if (records.size() > 1 || records[0].line.size() < kLimit) {
+            EXPECT_LE(fs::file_size(path), kLimit) << path;
+        }
+        for (const auto& r : records) got.push_back(r.line);
+    }
+    EXPECT_EQ(got, sent);
+    EXPECT_GE(parts, 8);
+    EXPECT_EQ(static_cast<int>(std::distance(fs::directory_iterator(dir_), {})), parts);
+}
+
 TEST_F(CaptureTest, ADirectoryThatCannotBeWrittenTurnsCaptureOff) {
     Capture capture((dir_ / "missing").string(), Library::kTrader);
     EXPECT_FALSE(capture.ok());
@@ -230,6 +268,28 @@ TEST_F(CaptureTest, TheVariableWinsOverTheFile) {
     EXPECT_EQ(TALVOAPI::ReadCaptureDir(conf.c_str(), "/tmp/x"), "/tmp/x");
     EXPECT_EQ(TALVOAPI::ReadCaptureDir(conf.c_str(), ""), "");
     EXPECT_EQ(TALVOAPI::ReadCaptureDir((dir_ / "none").c_str(), nullptr), "");
+}
+
+TEST_F(CaptureTest, TheSizeLimitIsWholeMegabytes) {
+    const fs::path conf = dir_ / "talvo_api.conf";
+    std::ofstream(conf) << "capture=/var/cap\ncapture_max_mb= 64 \n";
+    const char* rejected = "x";
+    EXPECT_EQ(TALVOAPI::ReadCaptureMaxBytes(conf.c_str(), nullptr, &rejected), 64u << 20);
+    EXPECT_EQ(rejected, nullptr);
+    EXPECT_EQ(TALVOAPI::ReadCaptureMaxBytes((dir_ / "none").c_str(), nullptr, &rejected), 0u);
+    EXPECT_EQ(rejected, nullptr);
+    const struct {
+        const char* value;
+        uint64_t bytes;
+    } cases[] = {{"1", 1u << 20}, {"1048576", uint64_t{1} << 40},
+                 {"0", 0},        {"-5", 0},
+                 {"1.5", 0},      {"12MB", 0},
+                 {"", 0},         {"1048577", 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(TALVOAPI::ReadCaptureMaxBytes(conf.c_str(), c.value, &rejected), c.bytes)
+            << c.value;
+        EXPECT_EQ(rejected == nullptr, c.bytes != 0) << c.value;
+    }
 }
 
 }  // namespace
