@@ -148,6 +148,17 @@ void Capture::writerLoop() {
 void Capture::writeOut() {
     uint64_t tail = ring_.tail();
     const uint64_t head = ring_.head();
+    // The usual pass: everything since the last one goes to the file open, which the first and
+    // the last record tell without a walk.
+    uint64_t last = 0;
+    if (tail != head && fd_ >= 0 && head - tail <= kWriteChunk && ring_.lastBefore(head, &last) &&
+        dayOf(ring_.headAt(tail).wallNs) == day_ && dayOf(ring_.headAt(last).wallNs) == day_ &&
+        (maxFileBytes_ == 0 || fileBytes_ + (head - tail) <= maxFileBytes_)) {
+        if (writeSpan(tail, head)) {
+            ring_.release(head);
+            tail = head;
+        }
+    }
     while (tail != head) {
         if (fd_ < 0) {  // writing failed: capture is off, the records go nowhere
             ring_.release(head);

@@ -58,6 +58,7 @@ bool CaptureRing::push(const CaptureRecordHead& head, const char* const* parts,
         CaptureRecordHead mark = head;
         mark.kind = static_cast<uint8_t>(talvo::capture::Kind::kLost);
         mark.size = static_cast<uint32_t>(kFixed + sizeof lost_);
+        lastStart_.store(at, std::memory_order_relaxed);
         copyIn(at, &mark, sizeof mark);
         copyIn(at + sizeof mark, &lost_, sizeof lost_);
         at += sizeof mark + sizeof lost_;
@@ -71,6 +72,7 @@ bool CaptureRing::push(const CaptureRecordHead& head, const char* const* parts,
     }
     CaptureRecordHead stored = head;
     stored.size = static_cast<uint32_t>(kFixed + payload);
+    lastStart_.store(at, std::memory_order_relaxed);
     copyIn(at, &stored, sizeof stored);
     uint64_t to = at + sizeof stored;
     for (int i = 0; i < count; ++i) {
@@ -92,6 +94,16 @@ CaptureRecordHead CaptureRing::headAt(uint64_t at) const {
         to += piece[i].iov_len;
     }
     return out;
+}
+
+// The head read earlier was stored after lastStart_ was set for its last record, so lastStart_
+// is that record's start unless a later push moved it; the record's size tells which.
+bool CaptureRing::lastBefore(uint64_t head, uint64_t* start) const {
+    const uint64_t last = lastStart_.load(std::memory_order_relaxed);
+    if (last >= head) return false;
+    if (last + sizeof(uint32_t) + headAt(last).size != head) return false;
+    *start = last;
+    return true;
 }
 
 int CaptureRing::pieces(uint64_t at, size_t length, iovec out[2]) const {

@@ -47,6 +47,9 @@ class CaptureRing {
     uint64_t head() const { return head_.load(std::memory_order_acquire); }
     // The head of the record that starts at `at`.
     CaptureRecordHead headAt(uint64_t at) const;
+    // Where the last record before `head` (a head() read earlier) starts, when it can be told
+    // without walking the records: false when another was added meanwhile.
+    bool lastBefore(uint64_t head, uint64_t* start) const;
     // [at, at + length) as at most two pieces; returns how many.
     int pieces(uint64_t at, size_t length, iovec out[2]) const;
     // The writer is done with everything before `to`.
@@ -71,6 +74,7 @@ class CaptureRing {
     // the two sides rarely share a cache line.
     uint64_t tailSeen_ = 0;                      // under busy_
     alignas(64) std::atomic<uint64_t> head_{0};  // written by producers under busy_
+    std::atomic<uint64_t> lastStart_{0};         // of the newest record; producers, busy_
     alignas(64) std::atomic<uint64_t> tail_{0};  // written by the writer
 };
 
