@@ -66,9 +66,12 @@ void TALVOGlobal::copySessionKey(char* out, size_t cap) {
 }
 
 void TALVOGlobal::setTradingDay(const char* day) {
-    std::lock_guard<std::mutex> lock(textMutex_);
-    std::memset(tradingDay_, 0, sizeof tradingDay_);
-    std::strncpy(tradingDay_, day, sizeof tradingDay_ - 1);
+    {
+        std::lock_guard<std::mutex> lock(textMutex_);
+        std::memset(tradingDay_, 0, sizeof tradingDay_);
+        std::strncpy(tradingDay_, day, sizeof tradingDay_ - 1);
+    }
+    link().noteTradingDay(day);
 }
 
 void TALVOGlobal::copyTradingDay(char* out, size_t cap) {

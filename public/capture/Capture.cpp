@@ -59,7 +59,7 @@ Capture::Capture(const std::string& dir, Library library, size_t ringBytes, uint
       maxFileBytes_(maxFileBytes),
       ring_(ringBytes) {
     refreshWallOffset();
-    if (!openFor(clockNs(CLOCK_REALTIME), false)) return;
+    if (!openFor(dayOf(clockNs(CLOCK_REALTIME)), false)) return;
     writer_ = std::thread([this] { writerLoop(); });
 }
 
@@ -93,6 +93,46 @@ void Capture::sent(uint32_t connection, const char* line, size_t length) {
 
 void Capture::datagram(uint32_t connection, const char* data, size_t length) {
     put(Kind::kDatagram, Direction::kIn, connection, &data, &length, 1, 0);
+}
+
+void Capture::tradingDay(const char* yyyymmdd) {
+    if (yyyymmdd == nullptr || !ok()) return;
+    int digits[8];
+    for (int i = 0; i < 8; ++i) {
+        if (yyyymmdd[i] < '0' || yyyymmdd[i] > '9') return;
+        digits[i] = yyyymmdd[i] - '0';
+    }
+    if (yyyymmdd[8] != '\0') return;
+    const int mday = digits[6] * 10 + digits[7];
+    tm date{};
+    date.tm_year = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3] - 1900;
+    date.tm_mon = digits[4] * 10 + digits[5] - 1;
+    date.tm_mday = mday;
+    if (date.tm_mon < 0 || date.tm_mon > 11 || mday < 1 || mday > 31) return;
+    const time_t seconds = ::timegm(&date);
+    if (seconds < 0 || date.tm_mday != mday) return;  // 31 February
+    const int64_t day = static_cast<int64_t>(seconds / 86400);
+    CaptureRecordHead head{};
+    head.monotonicNs = clockNs(CLOCK_MONOTONIC);
+    if (!ring_.pushControl(head, &day, sizeof day)) {
+        lateTradingDay_.store(static_cast<long>(day), std::memory_order_release);
+    }
+}
+
+long Capture::fileDay(const CaptureRecordHead& head) const {
+    return tradingDay_ >= 0 ? tradingDay_ : dayOf(head.wallNs);
+}
+
+// A control record: from here on the records go to the file of the trading day it names.
+void Capture::takeControl(uint64_t at, const CaptureRecordHead& head) {
+    ++controlsSeen_;
+    int64_t day = -1;
+    if (head.size == talvo::capture::kRecordFixedSize + sizeof day) {
+        ring_.readAt(at + sizeof head, &day, sizeof day);
+    }
+    if (day < 0) return;
+    tradingDay_ = static_cast<long>(day);
+    if (fd_ >= 0 && tradingDay_ != day_) openFor(tradingDay_, false);
 }
 
 void Capture::put(Kind kind, Direction direction, uint32_t connection, const char** parts,
@@ -152,7 +192,8 @@ void Capture::writeOut() {
     // the last record tell without a walk.
     uint64_t last = 0;
     if (tail != head && fd_ >= 0 && head - tail <= kWriteChunk && ring_.lastBefore(head, &last) &&
-        dayOf(ring_.headAt(tail).wallNs) == day_ && dayOf(ring_.headAt(last).wallNs) == day_ &&
+        ring_.controls() == controlsSeen_ && fileDay(ring_.headAt(tail)) == day_ &&
+        fileDay(ring_.headAt(last)) == day_ &&
         (maxFileBytes_ == 0 || fileBytes_ + (head - tail) <= maxFileBytes_)) {
         if (writeSpan(tail, head)) {
             ring_.release(head);
@@ -171,7 +212,7 @@ void Capture::writeOut() {
             next = ring_.headAt(end);
             const uint64_t bytes = sizeof next.size + next.size;
             const uint64_t fileSize = fileBytes_ + (end - tail);
-            if (dayOf(next.wallNs) != day_ ||
+            if (next.kind == kControlKind || fileDay(next) != day_ ||
                 (maxFileBytes_ > 0 && fileSize + bytes > maxFileBytes_ &&
                  fileSize > talvo::capture::kFileHeaderSize)) {
                 roll = true;
@@ -184,9 +225,25 @@ void Capture::writeOut() {
             ring_.release(end);
             tail = end;
         }
-        if (roll) openFor(next.wallNs, dayOf(next.wallNs) == day_);
+        if (!roll) continue;
+        if (next.kind == kControlKind) {
+            takeControl(tail, next);
+            tail += sizeof next.size + next.size;
+            ring_.release(tail);
+        } else {
+            openFor(fileDay(next), fileDay(next) == day_);
+        }
     }
     if (const uint64_t lost = ring_.takeLostIfEmpty()) writeLost(lost);
+    const long late = lateTradingDay_.exchange(-1, std::memory_order_acq_rel);
+    if (late >= 0 && ring_.head() == tail) {
+        tradingDay_ = late;
+        if (fd_ >= 0 && tradingDay_ != day_) openFor(tradingDay_, false);
+    } else if (late >= 0) {
+        // After what the ring still holds; unless a newer day came meanwhile.
+        long none = -1;
+        lateTradingDay_.compare_exchange_strong(none, late, std::memory_order_acq_rel);
+    }
 }
 
 bool Capture::writeSpan(uint64_t from, uint64_t to) {
@@ -205,8 +262,8 @@ void Capture::writeLost(uint64_t lost) {
     mark.instance = instance_;
     const uint64_t bytes = sizeof mark + sizeof lost;
     if (fd_ >= 0 &&
-        (dayOf(mark.wallNs) != day_ || (maxFileBytes_ > 0 && fileBytes_ + bytes > maxFileBytes_))) {
-        openFor(mark.wallNs, dayOf(mark.wallNs) == day_);
+        (fileDay(mark) != day_ || (maxFileBytes_ > 0 && fileBytes_ + bytes > maxFileBytes_))) {
+        openFor(fileDay(mark), fileDay(mark) == day_);
     }
     if (fd_ < 0) return;
     iovec pieces[2] = {{&mark, sizeof mark}, {&lost, sizeof lost}};
@@ -252,11 +309,10 @@ std::string Capture::pathOf(long day, int part) const {
     return dir_ + name;
 }
 
-// The file of the record's day: the next part when `nextPart` (the one open reached the size
+// The file of the day: the next part when `nextPart` (the one open reached the size
 // limit), else the day's last part. An existing file (the same process number and instance
 // earlier in the day) is appended to after its last whole record, unless it is full.
-bool Capture::openFor(uint64_t wallNs, bool nextPart) {
-    const long day = dayOf(wallNs);
+bool Capture::openFor(long day, bool nextPart) {
     int part = nextPart && day == day_ ? part_ + 1 : 1;
     closeFile();
     if (!nextPart) {

@@ -1,7 +1,9 @@
 // One instance's capture: the lines its front link receives and sends, with their times, go
 // into a preallocated ring on the thread that has them; a writer thread of the capture writes
 // them to the instance's file of the day in `dir` (see docs/capture-format.md):
-//   <dir>/talvo-<trader|md>-<pid>-<instance>-<YYYYMMDD>.tcap     (the UTC day of the record)
+//   <dir>/talvo-<trader|md>-<pid>-<instance>-<YYYYMMDD>.tcap     (the trading day the front
+//                                                                  announced last; before
+//                                                                  any, the UTC day)
 //   <dir>/talvo-<trader|md>-<pid>-<instance>-<YYYYMMDD>-<N>.tcap (N = 2, 3, ... once a file
 //                                                                  reached the size limit)
 // The capturing threads never wait for the writer: what does not fit is counted and the
@@ -47,6 +49,9 @@ class Capture {
     void sent(uint32_t connection, const char* line, size_t length);
     // A UDP datagram the md library accepted, as it came.
     void datagram(uint32_t connection, const char* data, size_t length);
+    // The trading day the front announced ("YYYYMMDD"; anything else is ignored): the records
+    // captured from now on go to its file. Any thread.
+    void tradingDay(const char* yyyymmdd);
 
     // CLOCK_MONOTONIC in nanoseconds, the capture's time.
     static uint64_t monotonicNow();
@@ -62,7 +67,9 @@ class Capture {
     bool writeSpan(uint64_t from, uint64_t to);
     void writeLost(uint64_t lost);
     bool writeAll(const iovec* pieces, int count, size_t bytes);
-    bool openFor(uint64_t wallNs, bool nextPart);
+    bool openFor(long day, bool nextPart);
+    long fileDay(const CaptureRecordHead& head) const;
+    void takeControl(uint64_t at, const CaptureRecordHead& head);
     std::string pathOf(long day, int part) const;
     void refreshWallOffset();
     void closeFile();
@@ -76,10 +83,15 @@ class Capture {
     // thread reads one clock per line and derives the other.
     std::atomic<int64_t> wallOffsetNs_{0};
 
-    int fd_ = -1;             // the writer's
-    long day_ = -1;           // of the file open
-    int part_ = 1;            // of the file open, within its day
-    uint64_t fileBytes_ = 0;  // of the file open
+    // A trading day that found the ring full: the writer takes it once the ring is empty.
+    std::atomic<long> lateTradingDay_{-1};
+
+    int fd_ = -1;                // the writer's
+    long tradingDay_ = -1;       // the writer's: days since 1970-01-01, -1 until announced
+    uint64_t controlsSeen_ = 0;  // the writer's
+    long day_ = -1;              // of the file open, days since 1970-01-01
+    int part_ = 1;               // of the file open, within its day
+    uint64_t fileBytes_ = 0;     // of the file open
     std::string path_;
     std::string error_;
 

@@ -84,16 +84,40 @@ bool CaptureRing::push(const CaptureRecordHead& head, const char* const* parts,
     return true;
 }
 
+bool CaptureRing::pushControl(const CaptureRecordHead& head, const void* payload, size_t length) {
+    constexpr size_t kFixed = sizeof(CaptureRecordHead) - sizeof head.size;
+    lock();
+    const uint64_t at = head_.load(std::memory_order_relaxed);
+    if (!fits(sizeof head + length)) {
+        unlock();
+        return false;
+    }
+    CaptureRecordHead stored = head;
+    stored.kind = kControlKind;
+    stored.size = static_cast<uint32_t>(kFixed + length);
+    lastStart_.store(at, std::memory_order_relaxed);
+    copyIn(at, &stored, sizeof stored);
+    copyIn(at + sizeof stored, payload, length);
+    controls_.fetch_add(1, std::memory_order_relaxed);
+    head_.store(at + sizeof stored + length, std::memory_order_release);
+    unlock();
+    return true;
+}
+
 CaptureRecordHead CaptureRing::headAt(uint64_t at) const {
     CaptureRecordHead out;
+    readAt(at, &out, sizeof out);
+    return out;
+}
+
+void CaptureRing::readAt(uint64_t at, void* out, size_t length) const {
     iovec piece[2];
-    const int n = pieces(at, sizeof out, piece);
-    char* to = reinterpret_cast<char*>(&out);
+    const int n = pieces(at, length, piece);
+    char* to = static_cast<char*>(out);
     for (int i = 0; i < n; ++i) {
         std::memcpy(to, piece[i].iov_base, piece[i].iov_len);
         to += piece[i].iov_len;
     }
-    return out;
 }
 
 // The head read earlier was stored after lastStart_ was set for its last record, so lastStart_

@@ -29,6 +29,9 @@ struct __attribute__((packed)) CaptureRecordHead {
 };
 static_assert(sizeof(CaptureRecordHead) == 32, "the file's record head");
 
+// The kind of a record the writer acts on and never writes (the file's kinds are below it).
+constexpr uint8_t kControlKind = 0x80;
+
 class CaptureRing {
   public:
     // capacity: bytes, rounded up to a power of two.
@@ -42,11 +45,18 @@ class CaptureRing {
     bool push(const CaptureRecordHead& head, const char* const* parts, const size_t* lengths,
               int count);
 
+    // Any thread. A record for the writer only (kind kControlKind, never written to a file),
+    // in its place among the lines; false when it did not fit.
+    bool pushControl(const CaptureRecordHead& head, const void* payload, size_t length);
+    // How many control records were pushed so far: a pass that saw no new one has none.
+    uint64_t controls() const { return controls_.load(std::memory_order_acquire); }
+
     // The writer thread. The bytes written so far and not yet released: [tail(), head()).
     uint64_t tail() const { return tail_.load(std::memory_order_relaxed); }
     uint64_t head() const { return head_.load(std::memory_order_acquire); }
-    // The head of the record that starts at `at`.
+    // The head of the record that starts at `at`, and any bytes from the ring.
     CaptureRecordHead headAt(uint64_t at) const;
+    void readAt(uint64_t at, void* out, size_t length) const;
     // Where the last record before `head` (a head() read earlier) starts, when it can be told
     // without walking the records: false when another was added meanwhile.
     bool lastBefore(uint64_t head, uint64_t* start) const;
@@ -75,6 +85,7 @@ class CaptureRing {
     uint64_t tailSeen_ = 0;                      // under busy_
     alignas(64) std::atomic<uint64_t> head_{0};  // written by producers under busy_
     std::atomic<uint64_t> lastStart_{0};         // of the newest record; producers, busy_
+    std::atomic<uint64_t> controls_{0};          // control records pushed; producers, busy_
     alignas(64) std::atomic<uint64_t> tail_{0};  // written by the writer
 };
 

@@ -226,6 +226,10 @@ void FrontLink::loadCapture() {
     capture_ = std::move(capture);
 }
 
+void FrontLink::noteTradingDay(const char* yyyymmdd) {
+    if (capture_) capture_->tradingDay(yyyymmdd);
+}
+
 // The queue first: a local line produced before a front line was read comes before it.
 // Front lines are dispatched as they are read, with no hand-over between threads. A read
 // that drained the socket goes straight back to the wait: a second read would find nothing.

@@ -98,6 +98,8 @@ class FrontLink {
     void loadCapture();
     // The capture, or null when off.
     Capture* capture() { return capture_.get(); }
+    // The trading day the front announced: a capture names its files after it.
+    void noteTradingDay(const char* yyyymmdd);
     // The number of the current connection, as the capture records it.
     unsigned connectionNumber() const { return generation_.load(std::memory_order_acquire); }
 

@@ -254,6 +254,34 @@ TEST_F(CaptureTest, AFileAtTheSizeLimitGoesOnInTheDaysNextPart) {
     EXPECT_EQ(static_cast<int>(std::distance(fs::directory_iterator(dir_), {})), parts);
 }
 
+// The trading day the front announces names the files from its place among the records on;
+// before it, the UTC day does. What is not a date changes nothing.
+TEST_F(CaptureTest, TheAnnouncedTradingDayNamesTheFilesFromThereOn) {
+    std::string utcDayFile;
+    {
+        Capture capture(dir_.string(), Library::kMd);
+        utcDayFile = capture.path();
+        capture.received(1, "1000|before", 11);
+        for (const char* junk : {"2030123", "203012311", "20300231", "2030-1-1", ""})
+            capture.tradingDay(junk);
+        capture.received(1, "1003|20301231", 13);
+        capture.tradingDay("20301231");
+        capture.received(1, "1015|after", 10);
+        capture.tradingDay("20310102");
+        capture.received(1, "1015|next day", 13);
+    }
+    const std::string base = utcDayFile.substr(0, utcDayFile.size() - 13);  // "YYYYMMDD.tcap"
+    auto lines = [](const std::string& path) {
+        std::vector<std::string> out;
+        for (const auto& r : readAll(path)) out.push_back(r.line);
+        return out;
+    };
+    EXPECT_EQ(lines(utcDayFile), (std::vector<std::string>{"1000|before", "1003|20301231"}));
+    EXPECT_EQ(lines(base + "20301231.tcap"), (std::vector<std::string>{"1015|after"}));
+    EXPECT_EQ(lines(base + "20310102.tcap"), (std::vector<std::string>{"1015|next day"}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 3);
+}
+
 TEST_F(CaptureTest, ADirectoryThatCannotBeWrittenTurnsCaptureOff) {
     Capture capture((dir_ / "missing").string(), Library::kTrader);
     EXPECT_FALSE(capture.ok());

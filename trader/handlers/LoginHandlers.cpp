@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/ErrorCatalogue.h"
+#include "public/link/FrontLink.h"
 #include "public/protocol/LoginLayouts.h"
 #include "public/wire/LayoutCodec.h"
 #include "talvo/TALVOTraderApi.h"
@@ -78,6 +79,7 @@ void CRecvTask::RspUserLogout(char* line, int len) {
 void CRecvTask::RtnTradingDay(char* line, int len) {
     TALVOTradingDayRtnField answer;
     DecodeLine(kTradingDayLayout, line, static_cast<size_t>(len), &answer);
+    session_->link().noteTradingDay(answer.date);
     spi_->OnRspTradingDay(&answer);
 }
 
