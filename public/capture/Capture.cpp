@@ -130,9 +130,22 @@ void Capture::takeControl(uint64_t at, const CaptureRecordHead& head) {
     if (head.size == talvo::capture::kRecordFixedSize + sizeof day) {
         ring_.readAt(at + sizeof head, &day, sizeof day);
     }
-    if (day < 0) return;
-    tradingDay_ = static_cast<long>(day);
-    if (fd_ >= 0 && tradingDay_ != day_) openFor(tradingDay_, false);
+    if (day >= 0) takeTradingDay(static_cast<long>(day));
+}
+
+void Capture::takeTradingDay(long day) {
+    tradingDay_ = day;
+    const bool wasProvisional = provisional_;
+    provisional_ = false;
+    if (fd_ < 0 || day == day_) return;
+    const std::string named = pathOf(day, 1);
+    if (wasProvisional && part_ == 1 && ::access(named.c_str(), F_OK) != 0 &&
+        ::rename(path_.c_str(), named.c_str()) == 0) {
+        path_ = named;
+        day_ = day;
+        return;
+    }
+    openFor(day, false);
 }
 
 void Capture::put(Kind kind, Direction direction, uint32_t connection, const char** parts,
@@ -237,8 +250,7 @@ void Capture::writeOut() {
     if (const uint64_t lost = ring_.takeLostIfEmpty()) writeLost(lost);
     const long late = lateTradingDay_.exchange(-1, std::memory_order_acq_rel);
     if (late >= 0 && ring_.head() == tail) {
-        tradingDay_ = late;
-        if (fd_ >= 0 && tradingDay_ != day_) openFor(tradingDay_, false);
+        takeTradingDay(late);
     } else if (late >= 0) {
         // After what the ring still holds; unless a newer day came meanwhile.
         long none = -1;
@@ -337,6 +349,7 @@ bool Capture::openFor(long day, bool nextPart) {
         return false;
     }
     fileBytes_ = keep;
+    provisional_ = keep == 0 && part == 1 && tradingDay_ < 0;
     if (keep == 0) {
         unsigned char header[talvo::capture::kFileHeaderSize] = {};
         std::memcpy(header, talvo::capture::kMagic, sizeof talvo::capture::kMagic);

@@ -70,6 +70,7 @@ class Capture {
     bool openFor(long day, bool nextPart);
     long fileDay(const CaptureRecordHead& head) const;
     void takeControl(uint64_t at, const CaptureRecordHead& head);
+    void takeTradingDay(long day);
     std::string pathOf(long day, int part) const;
     void refreshWallOffset();
     void closeFile();
@@ -86,8 +87,11 @@ class Capture {
     // A trading day that found the ring full: the writer takes it once the ring is empty.
     std::atomic<long> lateTradingDay_{-1};
 
-    int fd_ = -1;                // the writer's
-    long tradingDay_ = -1;       // the writer's: days since 1970-01-01, -1 until announced
+    int fd_ = -1;           // the writer's
+    long tradingDay_ = -1;  // the writer's: days since 1970-01-01, -1 until announced
+    // The file open was started by this capture under the UTC day, before any trading day: the
+    // first trading day renames it, so a session's records stay in one file.
+    bool provisional_ = false;
     uint64_t controlsSeen_ = 0;  // the writer's
     long day_ = -1;              // of the file open, days since 1970-01-01
     int part_ = 1;               // of the file open, within its day

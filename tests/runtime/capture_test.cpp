@@ -254,8 +254,9 @@ TEST_F(CaptureTest, AFileAtTheSizeLimitGoesOnInTheDaysNextPart) {
     EXPECT_EQ(static_cast<int>(std::distance(fs::directory_iterator(dir_), {})), parts);
 }
 
-// The trading day the front announces names the files from its place among the records on;
-// before it, the UTC day does. What is not a date changes nothing.
+// The trading day the front announces names the file: the one begun under the UTC day before
+// it takes its name, and a later trading day starts a new file from its place among the
+// records on. What is not a date changes nothing.
 TEST_F(CaptureTest, TheAnnouncedTradingDayNamesTheFilesFromThereOn) {
     std::string utcDayFile;
     {
@@ -276,10 +277,11 @@ TEST_F(CaptureTest, TheAnnouncedTradingDayNamesTheFilesFromThereOn) {
         for (const auto& r : readAll(path)) out.push_back(r.line);
         return out;
     };
-    EXPECT_EQ(lines(utcDayFile), (std::vector<std::string>{"1000|before", "1003|20301231"}));
-    EXPECT_EQ(lines(base + "20301231.tcap"), (std::vector<std::string>{"1015|after"}));
+    EXPECT_FALSE(fs::exists(utcDayFile));
+    EXPECT_EQ(lines(base + "20301231.tcap"),
+              (std::vector<std::string>{"1000|before", "1003|20301231", "1015|after"}));
     EXPECT_EQ(lines(base + "20310102.tcap"), (std::vector<std::string>{"1015|next day"}));
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 3);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 2);
 }
 
 TEST_F(CaptureTest, ADirectoryThatCannotBeWrittenTurnsCaptureOff) {
