@@ -57,7 +57,7 @@ lacks "$trader" 'libtalvomdapi'
 lacks "$md" 'libtalvotraderapi'
 
 for h in TALVOTraderApi.h TALVOTraderApiEx.h TALVOMdApi.h TALVOMdApiEx.h TALVOApiStruct.h \
-         TALVOApiExport.h TALVOApiLog.h TALVOVersion.h; do
+         TALVOApiExport.h TALVOApiLog.h TALVOVersion.h TALVOCapture.h TALVOCaptureDecode.h; do
   has "$dev" "usr/include/talvo/$h"
 done
 for f in talvoConfig.cmake talvoConfigVersion.cmake talvoTargets.cmake; do
@@ -69,6 +69,7 @@ has "$dev" usr/share/talvo/examples/CMakeLists.txt
 has "$dev" usr/share/talvo/examples/trader_demo/trader_demo.cpp
 has "$dev" usr/share/talvo/examples/md_demo/md_demo.cpp
 has "$dev" usr/bin/talvo-capture
+has "$dev" usr/share/man/man1/talvo-capture.1.gz
 lacks "$dev" '\.so\.[0-9]'
 depends_on "$dev" "libtalvotraderapi1 \\(= $version\\)"
 depends_on "$dev" "libtalvomdapi1 \\(= $version\\)"
