@@ -5,6 +5,7 @@
 // into the record the callback got.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -143,6 +144,31 @@ TEST_F(CaptureSessionTest, HoldsEveryLineOfBothDirectionsInOrder) {
     }
     ASSERT_EQ(connections.size(), 2u);
     EXPECT_NE(connections[0], connections[1]);
+}
+
+// The front's trading-day answer names the file: the session's lines, those before the answer
+// too, are in one file of that day.
+TEST_F(CaptureSessionTest, TheTradingDayTheFrontAnswersNamesTheFile) {
+    front_->updateConfig([](talvo::sim::TradeFrontConfig& c) { c.tradingDay = "20300102"; });
+    connect();
+    login();
+    TALVOTradingDayField request{7};
+    ASSERT_EQ(api_->ReqTradingDay(&request), 0);
+    ASSERT_TRUE(spi_.waitFor("OnRspTradingDay"));
+    sendReturns(0, 3);
+    release();
+    std::vector<fs::path> files(fs::directory_iterator(dir_), {});
+    ASSERT_EQ(files.size(), 1u);
+    const std::string name = files[0].filename().string();
+    EXPECT_EQ(name.substr(name.size() - 14), "-20300102.tcap") << name;
+    std::vector<long> codes;
+    talvo::capture::Reader reader;
+    ASSERT_TRUE(reader.open(files[0].c_str())) << reader.error();
+    talvo::capture::Record r;
+    while (reader.next(&r)) codes.push_back(r.code());
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(codes.front(), 1002);  // the version check, before the front named the day
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 25), 3);
 }
 
 }  // namespace
