@@ -75,7 +75,7 @@ BENCHMARK(BM_EncodeInsertOrderLine);
 void BM_ReqInsertOrderUpToTheSocket(benchmark::State& state) {
     auto* api = static_cast<CTALVOTraderApiEx*>(
         TALVOZEPHRAAPI::TALVOTraderApi::CreateTALVOTraderApi(nullptr));
-    TALVOAPI::SessionForTest(api)->loginCount = 1;
+    TALVOAPI::SessionForTest(api)->addLogin();
     TALVOInsertOrderField order = sampleOrder();
     int rv = 0;
     measure(state, [&] {

@@ -29,8 +29,8 @@ CSessionHandle* SessionForTest(const CTALVOTraderApiEx* api) {
 
 CTALVOTraderApiEx::CTALVOTraderApiEx(const char* flowPath)
     : session_(new CSessionHandle()), throttle_(new TALVOAPI::CQueryThrottleState()) {
-    session_->api = this;
-    if (flowPath != nullptr) session_->topicMaster = new TALVOAPI::TALVOTopicMaster(flowPath);
+    session_->setApi(this);
+    if (flowPath != nullptr) session_->setTopicMaster(new TALVOAPI::TALVOTopicMaster(flowPath));
     TALVOAPI::Sessions().add(this, session_);
 }
 
@@ -56,7 +56,7 @@ int CTALVOTraderApiEx::Join() {
 
 void CTALVOTraderApiEx::SubscribePrivateTopic(TALVOZEPHRAAPI::TALVO_TE_RESUME_TYPE resumeType) {
     unsigned type = static_cast<unsigned>(resumeType);
-    session_->resumeType = type > 2 ? 2u : type;
+    session_->setResumeType(type > 2 ? 2u : type);
 }
 
 int CTALVOTraderApiEx::OpenApiLog(const char* logPath) { return session_->OpenApiLog(logPath); }

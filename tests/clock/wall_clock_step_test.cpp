@@ -68,13 +68,13 @@ TEST_F(WallClockStep, OrderAndQueryWindowsEndAfterTheirLength) {
 TEST_F(WallClockStep, QueryIntervalEndsAfterItsLength) {
     talvo::test::RecordingSpi spi;
     TALVOAPI::CSessionHandle session;
-    session.spi = &spi;
+    session.setCallback(&spi);
     TALVOAPI::QuerySlot slot;
     EXPECT_FALSE(TALVOAPI::IsQryLimit(session, slot, 1030, "acc", 1, -1, -1, "", 100));
     stepBackAnHour();
     std::this_thread::sleep_for(150ms);
     EXPECT_FALSE(TALVOAPI::IsQryLimit(session, slot, 1030, "acc", 2, -1, -1, "", 100));
-    session.spi = nullptr;
+    session.setCallback(nullptr);
 }
 
 // The monitor's heartbeat and reconnection waits: neither cut short nor stretched by the step.

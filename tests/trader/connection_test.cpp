@@ -84,7 +84,7 @@ TEST_F(ConnectionTest, FrontVersionWithoutMajorIsTooOld) {
         [](talvo::sim::TradeFrontConfig& c) { c.versionAnswer.frontVersion = ".5"; });
     EXPECT_EQ(init(url()), -1);
     EXPECT_TRUE(spi_.waitFor("OnRtnErrorMsg nErrorID=-15"));
-    EXPECT_EQ(TALVOAPI::SessionForTest(api_)->frontMajor.load(), 0);
+    EXPECT_EQ(TALVOAPI::SessionForTest(api_)->frontMajor(), 0);
 }
 
 TEST_F(ConnectionTest, VersionCheckAnswerSetsLimitsAndQueryInterval) {
@@ -98,9 +98,9 @@ TEST_F(ConnectionTest, VersionCheckAnswerSetsLimitsAndQueryInterval) {
     });
     connect();
     auto* s = TALVOAPI::SessionForTest(api_);
-    EXPECT_EQ(s->frontMajor.load(), 15);
-    EXPECT_EQ(s->frontMinor.load(), 7);
-    EXPECT_EQ(s->queryInterval.load(), 500);
+    EXPECT_EQ(s->frontMajor(), 15);
+    EXPECT_EQ(s->frontMinor(), 7);
+    EXPECT_EQ(s->queryInterval(), 500);
 }
 
 TEST_F(ConnectionTest, SilentFrontTimesOutAfterTheCheckWait) {
@@ -132,16 +132,16 @@ TEST_F(ConnectionTest, DisconnectLineWithoutReasonGivesMinusOne) {
 
 TEST_F(ConnectionTest, SessionEndFromFrontClearsSessionNumber) {
     connect();
-    TALVOAPI::SessionForTest(api_)->sessionID = 77;
+    TALVOAPI::SessionForTest(api_)->setSessionID(77);
     front_->sendLine(*front_->newestSession(), "1009");
     front_->sendLine(*front_->newestSession(), "1028|1|2|acc|-9|0|0|x||err");
     ASSERT_TRUE(spi_.waitFor("OnRtnErrorMsg"));
-    EXPECT_EQ(TALVOAPI::SessionForTest(api_)->sessionID.load(), -1);
+    EXPECT_EQ(TALVOAPI::SessionForTest(api_)->sessionID(), -1);
 }
 
 TEST_F(ConnectionTest, ReleaseSendsSessionEndAndRaisesNothingMore) {
     connect();
-    TALVOAPI::SessionForTest(api_)->sessionID = 77;
+    TALVOAPI::SessionForTest(api_)->setSessionID(77);
     auto mark = front_->received().mark();
     auto id = *front_->newestSession();
     size_t before = spi_.count();

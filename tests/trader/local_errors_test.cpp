@@ -17,10 +17,10 @@ using namespace TALVOAPI;
 class LocalErrorsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        session_.spi = &spi_;
-        session_.sessionID = 77;
+        session_.setCallback(&spi_);
+        session_.setSessionID(77);
     }
-    void TearDown() override { session_.spi = nullptr; }
+    void TearDown() override { session_.setCallback(nullptr); }
     std::string popLine() {
         data_node* n = nullptr;
         if (!session_.link().ring().pop(n)) return "<none>";
@@ -48,13 +48,13 @@ TEST_F(LocalErrorsTest, GeneratedLinesHaveTheirLayouts) {
     EXPECT_EQ(popLine(), "1063|9|77|000000000123|2|-3|bankID contains invalid charactor|err\r\n");
     EXPECT_FALSE(IsLogined(session_, "000000000123", 9, 5, 6, "IF2612", 1030));
     EXPECT_EQ(popLine(), "1030|9|77|000000000123|-31|5|000000006|Not login|IF2612|err\r\n");
-    session_.loginCount = 1;
+    session_.addLogin();
     EXPECT_TRUE(IsLogined(session_, "000000000123", 9, 5, 6, "IF2612", 1030));
     EXPECT_EQ(popLine(), "<none>");
 }
 
 TEST_F(LocalErrorsTest, WithoutCallbackObjectTheFieldRefusalsQueueNothing) {
-    session_.spi = nullptr;
+    session_.setCallback(nullptr);
     EXPECT_EQ(DoErrorRsp(session_, 1031, 5, 9, "f", "a", ""), 0);
     EXPECT_EQ(DoErrorRsp2(session_, 1031, 5, 9, "f", "a", ""), 0);
     EXPECT_EQ(DoErrorRspYQ(session_, 0, 1, 9, "f", "a", -3), 0);

@@ -53,7 +53,7 @@ class OrderReturnTest : public OrdersFixture {
     }
     int storedTopic(const char* account) {
         int topic = -99;
-        TALVOAPI::SessionForTest(api_)->topicMaster->GetPriTopicID(topic, account);
+        TALVOAPI::SessionForTest(api_)->topicMaster()->GetPriTopicID(topic, account);
         return topic;
     }
     bool flowFileExists(const char* account) {

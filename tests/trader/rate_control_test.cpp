@@ -63,7 +63,7 @@ TEST(RateControl, QueryAndOrderWindowsAreIndependent) {
 TEST(QueryInterval, SecondQueryWithinTheIntervalIsRefusedWithALine) {
     talvo::test::RecordingSpi spi;
     TALVOAPI::CSessionHandle s;
-    s.spi = &spi;
+    s.setCallback(&spi);
     TALVOAPI::QuerySlot slot;
     EXPECT_FALSE(TALVOAPI::IsQryLimit(s, slot, 1030, "acc", 1, -1, -1, "x", 246));
     TALVOAPI::TEST_AdvanceClock(100000);
@@ -77,7 +77,7 @@ TEST(QueryInterval, SecondQueryWithinTheIntervalIsRefusedWithALine) {
     s.link().ring().recycle(n);
     TALVOAPI::TEST_AdvanceClock(150000);
     EXPECT_FALSE(TALVOAPI::IsQryLimit(s, slot, 1030, "acc", 3, -1, -1, "x", 246));
-    s.spi = nullptr;
+    s.setCallback(nullptr);
 }
 
 TEST(ClientAddress, LoopbackGivesTwelveZerosAndUnknownAddressKeepsThem) {

@@ -18,8 +18,8 @@ using TALVOAPI::CSessionHandle;
 
 class ReassemblyTest : public ::testing::Test {
   protected:
-    void SetUp() override { session_.spi = &spi_; }
-    void TearDown() override { session_.spi = nullptr; }
+    void SetUp() override { session_.setCallback(&spi_); }
+    void TearDown() override { session_.setCallback(nullptr); }
 
     void feed(const std::string& bytes) {
         std::vector<char> buf(bytes.begin(), bytes.end());
@@ -116,7 +116,7 @@ TEST_F(ReassemblyTest, UnknownCodesAndEmptyLinesAreIgnored) {
 }
 
 TEST_F(ReassemblyTest, NothingIsDispatchedWithoutCallbackObject) {
-    session_.spi = nullptr;
+    session_.setCallback(nullptr);
     feed(std::string(kError) + "\r\n");
     EXPECT_TRUE(events().empty());
 }

@@ -48,7 +48,7 @@ bool validPassword(const char* text, size_t width) {
 // Returns 0 to go on.
 int checkQuoteQuery(CSessionHandle& s, QuerySlot& slot, int code, long requestID, char* accountID,
                     const char* exchangeID, const char* instrumentID, bool echoAccount) {
-    if (!s.rateRule->RateCtrlQry()) {
+    if (!s.rateRule().RateCtrlQry()) {
         char account[14];
         char instrument[64];
         LineSafeText(accountID, 13, account, sizeof account);
@@ -73,8 +73,7 @@ int checkQuoteQuery(CSessionHandle& s, QuerySlot& slot, int code, long requestID
         DoErrorRsp(s, code, -1, requestID, "instrumentID", echo, "");
         return INVAL_FEILD.code;
     }
-    if (IsQryLimit(s, slot, code, accountID, requestID, -1, -1, instrumentID,
-                   s.queryInterval.load())) {
+    if (IsQryLimit(s, slot, code, accountID, requestID, -1, -1, instrumentID, s.queryInterval())) {
         return FAST_RATE_QRY.code;
     }
     return 0;
@@ -97,13 +96,13 @@ int CTALVOTraderApiEx::ReqResetPassword(TALVOResetPwdField* p) {
         return INVAL_FEILD.code;
     }
     if (IsQryLimit(s, resetPasswordSlot(), kResetPasswordCode, p->accountID, p->lRequestID, -1, -1,
-                   "", s.queryInterval.load())) {
+                   "", s.queryInterval())) {
         return FAST_RATE_QRY.code;
     }
     char newText[80];
     char oldText[80];
-    if (EncryptSecret(s.cipherKey, p->newPasswd, 40, newText, sizeof newText) < 0 ||
-        EncryptSecret(s.cipherKey, p->oldPasswd, 40, oldText, sizeof oldText) < 0) {
+    if (EncryptSecret(s.cipherKey(), p->newPasswd, 40, newText, sizeof newText) < 0 ||
+        EncryptSecret(s.cipherKey(), p->oldPasswd, 40, oldText, sizeof oldText) < 0) {
         return -1;
     }
     char line[256];
@@ -140,8 +139,7 @@ int CTALVOTraderApiEx::ReqConfirmProductInfo(TALVOProductField* p) {
 int CTALVOTraderApiEx::ReqEquityComputMode() {
     CSessionHandle& s = *session_;
     if (!IsLogined(s, "", -1, -1, -1, "", kErrorMessageCode)) return NOT_LOGIN.code;
-    if (IsQryLimit(s, equityModeSlot(), kErrorMessageCode, "", -1, -1, -1, "",
-                   s.queryInterval.load())) {
+    if (IsQryLimit(s, equityModeSlot(), kErrorMessageCode, "", -1, -1, -1, "", s.queryInterval())) {
         return FAST_RATE_QRY.code;
     }
     char line[16];

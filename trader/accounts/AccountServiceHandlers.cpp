@@ -21,7 +21,7 @@ template <class R>
 bool decodeError(CSessionHandle* session, R* answer, TALVOErrorRtnField* err, char* line, int len) {
     std::memset(static_cast<void*>(answer), 0, sizeof *answer);
     std::memset(err, 0, sizeof *err);
-    return CErrMsgRsp::SpiFromFront(err, line, len, session->frontMajor.load());
+    return CErrMsgRsp::SpiFromFront(err, line, len, session->frontMajor());
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ bool refuseBars(CSessionHandle& s, int code, long requestID, const char* account
 int CTALVOTraderApiEx::ReqBillConfirm(TALVOBillConfirmField* p) {
     CSessionHandle& s = *session_;
     if (p == nullptr) return -1;
-    if (!s.rateRule->RateCtrlOrd()) {
+    if (!s.rateRule().RateCtrlOrd()) {
         queueRateRefusal(s, kBillConfirmCode, p->lRequestID, p->accountID, FAST_RATE_ORD);
         return FAST_RATE_ORD.code;
     }
@@ -75,7 +75,7 @@ int CTALVOTraderApiEx::ReqBillConfirm(TALVOBillConfirmField* p) {
     // Timed only when the account is the one stored by the last accepted query of the slot.
     const char* account = p->accountID;
     if (IsKeyedQryLimit(
-            s, throttle_->slot(trade_code::kQryBill), s.queryInterval.load(),
+            s, throttle_->slot(trade_code::kQryBill), s.queryInterval(),
             {kBillConfirmCode, account, p->lRequestID, -1, -1, ""},
             [account](const auto& slot) {
                 return std::strncmp(slot.lastKey, account, sizeof slot.lastKey) == 0;
@@ -94,7 +94,7 @@ int CTALVOTraderApiEx::ReqBillConfirm(TALVOBillConfirmField* p) {
 int CTALVOTraderApiEx::ReqQryBill(TALVOQryBillField* p) {
     CSessionHandle& s = *session_;
     if (p == nullptr) return -1;
-    if (!s.rateRule->RateCtrlQry()) {
+    if (!s.rateRule().RateCtrlQry()) {
         queueRateRefusal(s, kQryBillCode, p->lRequestID, p->accountID, FAST_RATE_QRY);
         return FAST_RATE_QRY.code;
     }
@@ -107,7 +107,7 @@ int CTALVOTraderApiEx::ReqQryBill(TALVOQryBillField* p) {
     }
     if (!loggedIn(s, p->accountID, p->lRequestID, kQryBillCode)) return NOT_LOGIN.code;
     if (IsQryLimit(s, throttle_->slot(trade_code::kQryBill), kQryBillCode, p->accountID,
-                   p->lRequestID, -1, -1, "", s.queryInterval.load())) {
+                   p->lRequestID, -1, -1, "", s.queryInterval())) {
         return FAST_RATE_QRY.code;
     }
     char line[128];
@@ -119,7 +119,7 @@ int CTALVOTraderApiEx::ReqQryBill(TALVOQryBillField* p) {
 int CTALVOTraderApiEx::ReqQryBillConfirm(TALVOQryBillConfirmField* p) {
     CSessionHandle& s = *session_;
     if (p == nullptr) return -1;
-    if (!s.rateRule->RateCtrlOrd()) {
+    if (!s.rateRule().RateCtrlOrd()) {
         queueRateRefusal(s, kQryBillConfirmCode, p->lRequestID, p->accountID, FAST_RATE_ORD);
         return FAST_RATE_ORD.code;
     }
@@ -139,7 +139,7 @@ int CTALVOTraderApiEx::ReqQryBillConfirm(TALVOQryBillConfirmField* p) {
 int CTALVOTraderApiEx::ReqQryTradingNotice(TALVOQryTradingNoticeField* p) {
     CSessionHandle& s = *session_;
     if (p == nullptr) return -1;
-    if (!s.rateRule->RateCtrlOrd()) {
+    if (!s.rateRule().RateCtrlOrd()) {
         queueRateRefusal(s, kQryTradingNoticeCode, p->lRequestID, p->accountID, FAST_RATE_ORD);
         return FAST_RATE_ORD.code;
     }

@@ -84,7 +84,7 @@ void CRecvTask::RspQryTransferBank(char* line, int len) {
     TALVOErrorRtnField err;
     std::memset(&err, 0, sizeof err);
     size_t length = static_cast<size_t>(len);
-    if (CErrMsgRsp::SpiFromFront(&err, line, len, session_->frontMajor.load())) {
+    if (CErrMsgRsp::SpiFromFront(&err, line, len, session_->frontMajor())) {
         spi_->OnRspQryTransferBank(&answer, &err, true);
         return;
     }
@@ -99,7 +99,7 @@ void CRecvTask::RspQryTransferSerial(char* line, int len) {
     TALVOErrorRtnField err;
     std::memset(&err, 0, sizeof err);
     size_t length = static_cast<size_t>(len);
-    if (CErrMsgRsp::SpiFromFront(&err, line, len, session_->frontMajor.load())) {
+    if (CErrMsgRsp::SpiFromFront(&err, line, len, session_->frontMajor())) {
         spi_->OnRspQryTransferSerial(&answer, &err, true);
         return;
     }

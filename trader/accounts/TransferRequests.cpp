@@ -66,12 +66,12 @@ bool hasUnterminatedText(const TALVOReqTransferField& p) {
 
 int requestTransfer(CSessionHandle& s, TALVOReqTransferField* p, int direction, double limit) {
     if (p == nullptr) return -1;
-    if (!s.rateRule->RateCtrlOrd()) {
+    if (!s.rateRule().RateCtrlOrd()) {
         queueTransferRefusal(s, direction, p->lRequestID, -1, p->accountID, FAST_RATE_ORD);
         return FAST_RATE_ORD.code;
     }
     if (TextLength(p->accountID, sizeof p->accountID) >= sizeof p->accountID) {
-        queueTransferRefusal(s, direction, p->lRequestID, s.sessionID.load(), p->accountID,
+        queueTransferRefusal(s, direction, p->lRequestID, s.sessionID(), p->accountID,
                              LONG_ACCNTID);
         return LONG_ACCNTID.code;
     }
@@ -100,15 +100,14 @@ int requestTransfer(CSessionHandle& s, TALVOReqTransferField* p, int direction, 
                      INVAL_PRICE.code);
         return INVAL_PRICE.code;
     }
-    if (s.loginCount.load() == 0) {
-        queueTransferRefusal(s, direction, p->lRequestID, s.sessionID.load(), p->accountID,
-                             NOT_LOGIN);
+    if (!s.loggedIn()) {
+        queueTransferRefusal(s, direction, p->lRequestID, s.sessionID(), p->accountID, NOT_LOGIN);
         return NOT_LOGIN.code;
     }
     char passwd[80];
     char bankPassword[80];
-    if (EncryptSecret(s.cipherKey, p->passwd, sizeof p->passwd, passwd, sizeof passwd) < 0 ||
-        EncryptSecret(s.cipherKey, p->bankPassword, sizeof p->bankPassword, bankPassword,
+    if (EncryptSecret(s.cipherKey(), p->passwd, sizeof p->passwd, passwd, sizeof passwd) < 0 ||
+        EncryptSecret(s.cipherKey(), p->bankPassword, sizeof p->bankPassword, bankPassword,
                       sizeof bankPassword) < 0) {
         return -1;
     }
@@ -135,7 +134,7 @@ int requestTransfer(CSessionHandle& s, TALVOReqTransferField* p, int direction, 
 // The steps the two transfer queries share, up to the throttle. Returns 0 to go on.
 int checkTransferQuery(CSessionHandle& s, QuerySlot& slot, int code, char* accountID,
                        const char* bankID, const char* bankAccount, long requestID) {
-    if (!s.rateRule->RateCtrlQry()) {
+    if (!s.rateRule().RateCtrlQry()) {
         char echo[14];
         LineSafeText(accountID, 13, echo, sizeof echo);
         queueLine(s, "%d|%ld|%d|%s|%d|%ld|%09d|%s|%s|err\r\n", code, requestID, -1, echo,
@@ -160,7 +159,7 @@ int checkTransferQuery(CSessionHandle& s, QuerySlot& slot, int code, char* accou
         DoErrorRsp(s, code, -1, requestID, "bankAccount", echo, "");
         return INVAL_FEILD.code;
     }
-    if (IsQryLimit(s, slot, code, echo, requestID, -1, -1, "", s.queryInterval.load())) {
+    if (IsQryLimit(s, slot, code, echo, requestID, -1, -1, "", s.queryInterval())) {
         return FAST_RATE_QRY.code;
     }
     return 0;

@@ -28,7 +28,7 @@ void answerExtOrder(CSessionHandle& s, TALVOZEPHRAAPI::TALVOTraderSpi* spi,
     TALVOErrorRtnField err;
     std::memset(&rsp, 0, sizeof rsp);
     std::memset(&err, 0, sizeof err);
-    if (CErrMsgRsp::SpiFromFront(&err, line, len, s.frontMajor.load())) {
+    if (CErrMsgRsp::SpiFromFront(&err, line, len, s.frontMajor())) {
         rsp.zphOrderID = err.zphOrderID;
         rsp.localOrderID = err.localOrderID;
         rsp.lRequestID = err.requestID;
@@ -63,7 +63,7 @@ void CRecvTask::RspQryPricesTrigger(char* line, int len) {
     TALVOErrorRtnField err;
     std::memset(&answer, 0, sizeof answer);
     std::memset(&err, 0, sizeof err);
-    if (CErrMsgRsp::SpiFromFront(&err, line, len, session_->frontMajor.load())) {
+    if (CErrMsgRsp::SpiFromFront(&err, line, len, session_->frontMajor())) {
         spi_->OnRspQryExtOrder(&answer, &err, true);
         return;
     }

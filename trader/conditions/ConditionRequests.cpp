@@ -31,7 +31,7 @@ constexpr int kAccountWidth = 13;
 constexpr int kTooLong = -2;
 constexpr size_t kLineCapacity = 512;
 
-bool loggedIn(const CSessionHandle& s) { return s.loginCount.load() != 0; }
+bool loggedIn(const CSessionHandle& s) { return s.loggedIn(); }
 
 // The answer code of a query by the kind it asks for; refusals are pushed with it, so those
 // of the kinds whose answers are discarded reach the caller only as the returned code.
@@ -58,7 +58,7 @@ int CTALVOTraderApiEx::ReqPricesTrigger(TALVOPricesTriggerField* req) {
     if (req == nullptr) return UNKNOWN_ERR.code;
     CSessionHandle& s = *session_;
 
-    if (!s.rateRule->RateCtrlOrd()) {
+    if (!s.rateRule().RateCtrlOrd()) {
         queueOrderError(s, kExtInsertAnswerCode, req->lRequestID, -1, req->accountID, FAST_RATE_ORD,
                         req->localOrderID, -1, req->instrumentID, sizeof req->instrumentID, true);
         return FAST_RATE_ORD.code;
@@ -90,7 +90,7 @@ int CTALVOTraderApiEx::ReqQryExtOrder(TALVOQryExtOrderField* req) {
     CSessionHandle& s = *session_;
     const int code = queryAnswerCode(req->extOrderType);
 
-    if (!s.rateRule->RateCtrlQry()) {
+    if (!s.rateRule().RateCtrlQry()) {
         queueOrderError(s, code, req->lRequestID, -1, req->accountID, FAST_RATE_QRY, -1, -1, "", 0,
                         true);
         return FAST_RATE_QRY.code;
@@ -103,14 +103,14 @@ int CTALVOTraderApiEx::ReqQryExtOrder(TALVOQryExtOrderField* req) {
         return INVAL_FEILD.code;
     }
     if (!loggedIn(s)) {
-        queueOrderError(s, code, req->lRequestID, s.sessionID.load(), req->accountID, NOT_LOGIN, -1,
-                        -1, "", 0, true);
+        queueOrderError(s, code, req->lRequestID, s.sessionID(), req->accountID, NOT_LOGIN, -1, -1,
+                        "", 0, true);
         return NOT_LOGIN.code;
     }
     // Only a query for all condition orders is held to the minimum interval.
     if (req->extZphOrderID <= 0 &&
         IsQryLimit(s, throttle_->slot(trade_code::kQryExtOrder), code, req->accountID,
-                   req->lRequestID, -1, -1, "", s.queryInterval.load())) {
+                   req->lRequestID, -1, -1, "", s.queryInterval())) {
         return FAST_RATE_QRY.code;
     }
     char line[kLineCapacity] = {};
@@ -122,7 +122,7 @@ int CTALVOTraderApiEx::ReqCancelExtOrder(TALVOCancelExtOrderField* req) {
     if (req == nullptr) return UNKNOWN_ERR.code;
     CSessionHandle& s = *session_;
 
-    if (!s.rateRule->RateCtrlOrd()) {
+    if (!s.rateRule().RateCtrlOrd()) {
         queueOrderError(s, kCancelExtOrderCode, req->lRequestID, -1, req->accountID, FAST_RATE_ORD,
                         req->localOrderID, -1, "", 0, true);
         return FAST_RATE_ORD.code;
@@ -135,7 +135,7 @@ int CTALVOTraderApiEx::ReqCancelExtOrder(TALVOCancelExtOrderField* req) {
         return INVAL_FEILD.code;
     }
     if (!loggedIn(s)) {
-        queueOrderError(s, kCancelExtOrderCode, req->lRequestID, s.sessionID.load(), req->accountID,
+        queueOrderError(s, kCancelExtOrderCode, req->lRequestID, s.sessionID(), req->accountID,
                         NOT_LOGIN, -1, -1, "", 0, true);
         return NOT_LOGIN.code;
     }

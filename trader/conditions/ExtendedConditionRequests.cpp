@@ -53,7 +53,7 @@ enum class RateCheck { kOrderRate, kNone };
 template <class R>
 int checkExtended(CSessionHandle& s, R& req, RateCheck rate, std::initializer_list<Text> lengths,
                   std::initializer_list<Text> texts) {
-    if (rate == RateCheck::kOrderRate && !s.rateRule->RateCtrlOrd()) {
+    if (rate == RateCheck::kOrderRate && !s.rateRule().RateCtrlOrd()) {
         queueOrderError(s, kExtInsertAnswerCode, req.lRequestID, -1, req.accountID, FAST_RATE_ORD,
                         req.localOrderID, -1, "", 0, true);
         return FAST_RATE_ORD.code;

@@ -41,8 +41,8 @@ class TraderConnect final : public ConnectClient {
         session_.TD_LOG(5, "Init: [%u] td connect success: %p %s:%d, local=%s:%d", threadId(),
                         static_cast<void*>(s), address.host.c_str(), address.port,
                         localIp ? localIp : "", local ? static_cast<int>(local->port) : 0);
-        session_.addr->getIP(s);
-        TALVOZEPHRAAPI::TALVOTraderSpi* previous = session_.spi.exchange(spi_);
+        session_.addr().getIP(s);
+        TALVOZEPHRAAPI::TALVOTraderSpi* previous = session_.setCallback(spi_);
         if (previous == nullptr) session_.startTasks();
     }
 
@@ -54,7 +54,7 @@ class TraderConnect final : public ConnectClient {
         int len = std::snprintf(line, sizeof line, "%d|%d.%d.%d|%d|%s|%d|%d\r\n",
                                 trade_code::kVersionCheck, kTraderApiMajor, kTraderApiMajor,
                                 kTraderApiMinor, g_api_lan, "cpp",
-                                static_cast<int>(session_.sessionID.load()), 0);
+                                static_cast<int>(session_.sessionID()), 0);
         FrontLink& link = session_.link();
         if (!link.sendCheck(link.currentSocket(), line, static_cast<size_t>(len), 1945)) {
             return false;
@@ -66,7 +66,7 @@ class TraderConnect final : public ConnectClient {
         }
         // Woken by the answer (a passing one makes the link connected) or by the loss of the
         // connection (which makes it not connected).
-        return session_.checkResult.load() == 0 && link.connected();
+        return session_.checkResult() == 0 && link.connected();
     }
 
     void alreadyConnected() override {

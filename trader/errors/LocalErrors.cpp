@@ -60,7 +60,7 @@ void queueErrorA(CSessionHandle& session, int code, long requestID, const char* 
     char accountText[kAccountWidth + 1];
     char extraText[kExtraWidth + 1];
     queueLine(session, "%d|%ld|%d|%s|%d|%ld|%09d|%s|%s|err\r\n", code, requestID,
-              static_cast<int>(session.sessionID.load()),
+              static_cast<int>(session.sessionID()),
               LineSafeText(account, kAccountWidth, accountText, sizeof accountText), error.code,
               localOrderID, static_cast<int>(zphOrderID), error.text(),
               LineSafeText(extra, kExtraWidth, extraText, sizeof extraText));
@@ -101,8 +101,8 @@ int DoErrorRsp(CSessionHandle& session, int code, long localOrderID, long reques
         queueLine(session, "%d|%ld|%s|%d|%s\r\n", code, requestID, echo, INVAL_FEILD.code, msg);
     } else {
         queueLine(session, "%d|%ld|%d|%s|%d|%ld|%09d|%s|%s|err\r\n", code, requestID,
-                  static_cast<int>(session.sessionID.load()), echo, INVAL_FEILD.code, localOrderID,
-                  -1, msg, orEmpty(extra));
+                  static_cast<int>(session.sessionID()), echo, INVAL_FEILD.code, localOrderID, -1,
+                  msg, orEmpty(extra));
     }
     return 1;
 }
@@ -115,8 +115,8 @@ int DoErrorRsp2(CSessionHandle& session, int code, long localOrderID, long reque
     char echo[32] = {};
     std::snprintf(echo, sizeof echo, "%s", orEmpty(account));
     queueLine(session, "%d|%ld|%d|%s|%d|%ld|%d|%s|%s|err\r\n", code, requestID,
-              static_cast<int>(session.sessionID.load()), echo, INVAL_PRICE.code, localOrderID, -1,
-              msg, orEmpty(extra));
+              static_cast<int>(session.sessionID()), echo, INVAL_PRICE.code, localOrderID, -1, msg,
+              orEmpty(extra));
     return 1;
 }
 
@@ -131,7 +131,7 @@ int DoErrorRspYQ(CSessionHandle& session, int /*code*/, int direction, long requ
     FieldEncoder enc(node->buffer, 1024);
     enc.AddCode(trade_code::kTransferMoney);
     enc.AddInt(requestID);
-    enc.AddInt(session.sessionID.load());
+    enc.AddInt(session.sessionID());
     enc.AddText(LineSafeText(account, kAccountWidth, accountText, sizeof accountText));
     enc.AddInt(direction);
     enc.AddInt(errorCode);
@@ -145,7 +145,7 @@ int DoErrorRspYQ(CSessionHandle& session, int /*code*/, int direction, long requ
 
 bool IsLogined(CSessionHandle& session, const char* account, long requestID, long localOrderID,
                long zphOrderID, const char* extra, int code) {
-    if (session.loginCount.load() != 0) return true;
+    if (session.loggedIn()) return true;
     queueErrorA(session, code, requestID, account, NOT_LOGIN, localOrderID, zphOrderID, extra);
     return false;
 }

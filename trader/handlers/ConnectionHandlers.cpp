@@ -63,28 +63,28 @@ void CRecvTask::RtnCheckConnect(char* line, int len) {
     if (std::strcmp(answer.frontKind, "FRONT_TRADE") != 0) {
         failure = &INVAL_TD_FRONT;
         std::snprintf(err.errorMsg, sizeof err.errorMsg, "%s", INVAL_TD_FRONT.text());
-        s.checkResult = kNotTradeFront;
+        s.setCheckResult(kNotTradeFront);
     } else {
-        s.rateRule->configure(answer.queryCount, answer.orderCount, answer.queryWindow,
-                              answer.orderWindow);
+        s.rateRule().configure(answer.queryCount, answer.orderCount, answer.queryWindow,
+                               answer.orderWindow);
         int major = std::atoi(answer.frontVersion);
-        s.frontMajor = major;
+        s.setFrontMajor(major);
         const char* dot = std::strchr(answer.frontVersion, '.');
-        if (dot != nullptr && dot != answer.frontVersion) s.frontMinor = std::atoi(dot + 1);
-        if (answer.queryInterval[0] != '\0') s.queryInterval = std::atoi(answer.queryInterval);
+        if (dot != nullptr && dot != answer.frontVersion) s.setFrontMinor(std::atoi(dot + 1));
+        if (answer.queryInterval[0] != '\0') s.setQueryInterval(std::atoi(answer.queryInterval));
         if (answer.minApiVersion >= 16) {
             failure = &LOW_API;
             std::snprintf(err.errorMsg, sizeof err.errorMsg, "%s v%d", LOW_API.text(),
                           kTraderApiMajor);
-            s.checkResult = kApiTooOld;
+            s.setCheckResult(kApiTooOld);
         } else if (major <= 14) {
             failure = &LOW_FRONT;
             FormatCatalogueText(err.errorMsg, sizeof err.errorMsg, LOW_FRONT, major);
-            s.checkResult = kFrontTooOld;
+            s.setCheckResult(kFrontTooOld);
         } else {
             std::string key = CEncryptOpt::MykeyDisposs(answer.keyText, 16);
-            std::snprintf(s.cipherKey, sizeof s.cipherKey, "%s", key.c_str());
-            s.checkResult = kCheckPassed;
+            s.setCipherKey(key.c_str());
+            s.setCheckResult(kCheckPassed);
             apr_sleep(1000);
             s.link().checkAnswered(true);
             spi_->OnFrontConnected();
@@ -112,12 +112,12 @@ void CRecvTask::RtnDisFrontConnected(char* line, int len) {
     }
 }
 
-void CRecvTask::RtnFrontDisconnInfo(char*, int) { session_->sessionID = -1; }
+void CRecvTask::RtnFrontDisconnInfo(char*, int) { session_->setSessionID(-1); }
 
 void CRecvTask::RtnErrorMsg(char* line, int len) {
     TALVOErrorRtnField err;
     std::memset(&err, 0, sizeof err);
-    CErrMsgRsp::SpiFromFront(&err, line, len, session_->frontMajor.load());
+    CErrMsgRsp::SpiFromFront(&err, line, len, session_->frontMajor());
     spi_->OnRtnErrorMsg(&err);
     DumpError(*session_, err, "RtnErrorMsg");
 }

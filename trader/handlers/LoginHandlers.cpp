@@ -33,8 +33,8 @@ void CRecvTask::RspUserLogin(char* line, int len) {
     DecodeLine(kLoginAcceptedLayout, line, static_cast<size_t>(len), &answer);
     if (answer.nErrorID == 0) {
         answer.loginResult = 0;
-        s.loginCount.fetch_add(1);
-        s.sessionID = answer.sessionID;
+        s.addLogin();
+        s.setSessionID(answer.sessionID);
         spi_->OnRspUserLogin(&answer, nullptr);
         if (s.dumpsEnabled()) {
             StructFormater()
@@ -48,8 +48,7 @@ void CRecvTask::RspUserLogin(char* line, int len) {
     fillError(err, answer.lRequestID, answer.nErrorID, answer.errorMsg, answer.accountID);
     // The front already holds this account's login: count the instance as logged in.
     if (answer.nErrorID == DUP_LOGIN.code) {
-        int zero = 0;
-        s.loginCount.compare_exchange_strong(zero, 1);
+        s.holdLogin();
     }
     spi_->OnRspUserLogin(&answer, &err);
     DumpError(s, err, "RspUserLogin");
@@ -64,9 +63,7 @@ void CRecvTask::RspUserLogout(char* line, int len) {
     if (answer.nErrorID == 0) {
         answer.logoutResult = 0;
         answer.errorMsg[0] = '\0';
-        int n = s.loginCount.load();
-        while (n > 0 && !s.loginCount.compare_exchange_weak(n, n - 1)) {
-        }
+        s.dropLogin();
         spi_->OnRspUserLogout(&answer, nullptr);
         return;
     }

@@ -22,7 +22,7 @@ constexpr int kAccountWidth = 13;
 constexpr int kTooLong = -2;
 constexpr size_t kCancelLineCapacity = 512;
 
-bool loggedIn(const CSessionHandle& s) { return s.loginCount.load() != 0; }
+bool loggedIn(const CSessionHandle& s) { return s.loggedIn(); }
 
 }  // namespace
 
@@ -31,7 +31,7 @@ int CTALVOTraderApiEx::ReqCancelOrder(TALVOCancelOrderField* req) {
     CSessionHandle& s = *session_;
     const size_t instrumentWidth = sizeof req->instrumentID;
 
-    if (!s.rateRule->RateCtrlOrd()) {
+    if (!s.rateRule().RateCtrlOrd()) {
         queueOrderError(s, trade_code::kCancelAnswer, req->lRequestID, -1, req->accountID,
                         FAST_RATE_ORD, req->localOrderID, req->zphOrderID, req->instrumentID,
                         instrumentWidth, true);
@@ -60,13 +60,13 @@ int CTALVOTraderApiEx::ReqCancelOrder(TALVOCancelOrderField* req) {
         return INVAL_FEILD.code;
     }
     if (!loggedIn(s)) {
-        queueOrderError(s, trade_code::kCancelAnswer, req->lRequestID, s.sessionID.load(),
+        queueOrderError(s, trade_code::kCancelAnswer, req->lRequestID, s.sessionID(),
                         req->accountID, NOT_LOGIN, req->localOrderID, req->zphOrderID,
                         req->instrumentID, instrumentWidth, true);
         return NOT_LOGIN.code;
     }
     if (req->localOrderID <= 0 && req->zphOrderID <= 0 && req->OrderSysID[0] == '\0') {
-        queueOrderError(s, trade_code::kCancelAnswer, req->lRequestID, s.sessionID.load(),
+        queueOrderError(s, trade_code::kCancelAnswer, req->lRequestID, s.sessionID(),
                         req->accountID, NO_ORDID_TO_CONT, req->localOrderID, req->zphOrderID,
                         req->instrumentID, instrumentWidth, false);
         return NO_ORDID_TO_CONT.code;
@@ -87,7 +87,7 @@ int CTALVOTraderApiEx::ReqCancelAllOrder(TALVOCancelAllOrderField* req) {
     if (req == nullptr) return UNKNOWN_ERR.code;
     CSessionHandle& s = *session_;
 
-    if (!s.rateRule->RateCtrlOrd()) {
+    if (!s.rateRule().RateCtrlOrd()) {
         queueOrderError(s, trade_code::kCancelAll, req->lRequestID, -1, req->accountID,
                         FAST_RATE_ORD, -1, -1, "", 0, true);
         return FAST_RATE_ORD.code;
@@ -107,8 +107,8 @@ int CTALVOTraderApiEx::ReqCancelAllOrder(TALVOCancelAllOrderField* req) {
         return INVAL_FEILD.code;
     }
     if (!loggedIn(s)) {
-        queueOrderError(s, trade_code::kCancelAll, req->lRequestID, s.sessionID.load(),
-                        req->accountID, NOT_LOGIN, -1, -1, "", 0, true);
+        queueOrderError(s, trade_code::kCancelAll, req->lRequestID, s.sessionID(), req->accountID,
+                        NOT_LOGIN, -1, -1, "", 0, true);
         return NOT_LOGIN.code;
     }
 

@@ -27,7 +27,7 @@ void answerOrder(CSessionHandle& s, TALVOZEPHRAAPI::TALVOTraderSpi* spi, const L
     TALVOErrorRtnField err;
     std::memset(&err, 0, sizeof err);
     ResetRecord(layout, &rsp);
-    if (CErrMsgRsp::SpiFromFront(&err, line, len, s.frontMajor.load())) {
+    if (CErrMsgRsp::SpiFromFront(&err, line, len, s.frontMajor())) {
         rsp.localOrderID = err.localOrderID;
         rsp.zphOrderID = err.zphOrderID;
         rsp.sessionID = err.sessionID;
@@ -65,7 +65,7 @@ void CRecvTask::RspStripCancelOrder(char* line, int len) {
     TALVOErrorRtnField err;
     std::memset(&rsp, 0, sizeof rsp);
     std::memset(&err, 0, sizeof err);
-    if (CErrMsgRsp::SpiFromFront(&err, line, len, session_->frontMajor.load())) {
+    if (CErrMsgRsp::SpiFromFront(&err, line, len, session_->frontMajor())) {
         spi_->OnRspCancelAllOrder(&rsp, &err);
         return;
     }

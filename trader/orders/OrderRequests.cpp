@@ -46,7 +46,7 @@ int CTALVOTraderApiEx::ReqInsertOrder(TALVOInsertOrderField* req) {
     if (req == nullptr) return UNKNOWN_ERR.code;
     CSessionHandle& s = *session_;
 
-    if (!s.rateRule->RateCtrlOrd()) {
+    if (!s.rateRule().RateCtrlOrd()) {
         queueOrderError(s, trade_code::kInsertAnswer, req->lRequestID, -1, req->accountID,
                         FAST_RATE_ORD, req->localOrderID, -1, req->instrumentID,
                         sizeof req->instrumentID, true);

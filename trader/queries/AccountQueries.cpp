@@ -20,7 +20,7 @@ int CTALVOTraderApiEx::ReqQryCustomerCapital(TALVOCapitalField* req) {
     CSessionHandle& s = *session_;
     constexpr int code = trade_code::kQryCapital;
 
-    if (!s.rateRule->RateCtrlQry()) {
+    if (!s.rateRule().RateCtrlQry()) {
         return RefuseRate(s, code, req->lRequestID, req->accountID, -1, -1, "", 0);
     }
     if (!AccountDisposs2(s, req->accountID, kAccountWidth, req->lRequestID, code)) {
@@ -56,7 +56,7 @@ int CTALVOTraderApiEx::ReqQryPosition(TALVOPositionField* req) {
     CSessionHandle& s = *session_;
     constexpr int code = trade_code::kQryPosition;
 
-    if (!s.rateRule->RateCtrlQry()) {
+    if (!s.rateRule().RateCtrlQry()) {
         return RefuseRate(s, code, req->lRequestID, req->accountID, -1, -1, req->instrumentID,
                           sizeof req->instrumentID);
     }
@@ -94,7 +94,7 @@ int CTALVOTraderApiEx::ReqQryPositionDetail(TALVOPositionDetailField* req) {
     constexpr int code = trade_code::kQryPositionDetail;
 
     // Only a query for all instruments counts against the query window.
-    if (IsEmpty(req->instrumentID) && !s.rateRule->RateCtrlQry()) {
+    if (IsEmpty(req->instrumentID) && !s.rateRule().RateCtrlQry()) {
         return RefuseRate(s, code, req->lRequestID, req->accountID, -1, -1, req->instrumentID,
                           sizeof req->instrumentID);
     }
@@ -153,7 +153,7 @@ void CRecvTask::RspQryPosition(char* line, int len) {
     TALVOErrorRtnField err;
     std::memset(&err, 0, sizeof err);
     ResetRecord(kPositionAnswerLayout, &rec);
-    if (CErrMsgRsp::SpiFromFront(&err, line, len, s.frontMajor.load())) {
+    if (CErrMsgRsp::SpiFromFront(&err, line, len, s.frontMajor())) {
         rec.lRequestID = err.requestID;
         CopyText(rec.accountID, err.accountID);
         CopyText(rec.instrumentID, err.instrumentID);

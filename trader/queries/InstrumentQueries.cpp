@@ -21,7 +21,7 @@ namespace {
 // for every exchange, or for the last one again, is timed.
 template <class Request>
 int checkExchangeQuery(CSessionHandle& s, CQueryThrottleState& throttle, int code, Request* req) {
-    if (!s.rateRule->RateCtrlQry()) {
+    if (!s.rateRule().RateCtrlQry()) {
         return RefuseRate(s, code, req->lRequestID, req->accountID, -1, -1, "", 0);
     }
     if (!AccountDisposs2(s, req->accountID, kAccountWidth, req->lRequestID, code)) {
@@ -100,7 +100,7 @@ int CTALVOTraderApiEx::ReqQryDepthMarketData(TALVOQryDepthMarketDataField* req) 
     CSessionHandle& s = *session_;
     constexpr int code = trade_code::kQryDepthMarketData;
 
-    if (!s.rateRule->RateCtrlQry()) {
+    if (!s.rateRule().RateCtrlQry()) {
         return RefuseRate(s, code, req->lRequestID, "", -1, -1, req->instrumentID,
                           sizeof req->instrumentID);
     }
@@ -124,7 +124,7 @@ int CTALVOTraderApiEx::ReqQryExchangeStatus(TALVOQryExchangeStatusField* req) {
     CSessionHandle& s = *session_;
     constexpr int refusalCode = trade_code::kErrorReturn;
 
-    if (!s.rateRule->RateCtrlQry()) {
+    if (!s.rateRule().RateCtrlQry()) {
         return RefuseRate(s, refusalCode, req->lRequestID, "", -1, -1, "", 0);
     }
     if (Unterminated(req->exchangeID)) return kTooLong;
@@ -141,7 +141,7 @@ int CTALVOTraderApiEx::ReqQryExchangeRate(TALVOQryExchangeRateField* req) {
     CSessionHandle& s = *session_;
     constexpr int code = trade_code::kQryExchangeRate;
 
-    if (!s.rateRule->RateCtrlQry()) {
+    if (!s.rateRule().RateCtrlQry()) {
         return RefuseRate(s, code, req->lRequestID, "", -1, -1, "", 0);
     }
     if (Unterminated(req->fromCurrencyID) || Unterminated(req->toCurrencyID)) return kTooLong;
@@ -174,7 +174,7 @@ int CTALVOTraderApiEx::ReqQryTradeCode(TALVOQryTradeCodeField* req) {
     CSessionHandle& s = *session_;
     constexpr int code = trade_code::kQryTradeCode;
 
-    if (!s.rateRule->RateCtrlQry()) {
+    if (!s.rateRule().RateCtrlQry()) {
         return RefuseRate(s, code, req->lRequestID, req->accountID, -1, -1, "", 0);
     }
     if (!AccountDisposs2(s, req->accountID, kAccountWidth, req->lRequestID, code)) {

@@ -33,7 +33,7 @@ int CTALVOTraderApiEx::ReqQryOrderInfo(TALVOOrderField* req) {
     CSessionHandle& s = *session_;
     constexpr int code = trade_code::kQryOrder;
 
-    if (!s.rateRule->RateCtrlQry()) {
+    if (!s.rateRule().RateCtrlQry()) {
         return RefuseRate(s, code, req->lRequestID, req->accountID, req->localOrderID,
                           req->zphOrderID, req->instrumentID, sizeof req->instrumentID);
     }
@@ -74,7 +74,7 @@ int CTALVOTraderApiEx::ReqQryMatchInfo(TALVOMatchField* req) {
     CSessionHandle& s = *session_;
     constexpr int code = trade_code::kQryMatch;
 
-    if (!s.rateRule->RateCtrlQry()) {
+    if (!s.rateRule().RateCtrlQry()) {
         return RefuseRate(s, code, req->lRequestID, req->accountID, -1, req->zphOrderID,
                           req->instrumentID, sizeof req->instrumentID);
     }
@@ -115,7 +115,7 @@ int CTALVOTraderApiEx::ReqQryQuoteOrderInfo(TALVOQuoteOrderField* req) {
     CSessionHandle& s = *session_;
     constexpr int code = trade_code::kQryQuoteOrder;
 
-    if (!s.rateRule->RateCtrlQry()) {
+    if (!s.rateRule().RateCtrlQry()) {
         return RefuseRate(s, code, req->lRequestID, req->accountID, req->localOrderID,
                           req->zphOrderID, req->instrumentID, sizeof req->instrumentID);
     }

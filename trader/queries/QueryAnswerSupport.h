@@ -44,7 +44,7 @@ void AnswerQuery(CSessionHandle& s, const L& layout, const D& dump, const Answer
     TALVOErrorRtnField err;
     std::memset(&err, 0, sizeof err);
     ResetRecord(layout, &rec);
-    if (CErrMsgRsp::SpiFromFront(&err, line, len, s.frontMajor.load())) {
+    if (CErrMsgRsp::SpiFromFront(&err, line, len, s.frontMajor())) {
         copyKeys(rec, err);
         raise(&rec, &err, true);
         if (rules.errorLabel != nullptr) DumpError(s, err, rules.errorLabel);

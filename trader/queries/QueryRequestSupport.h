@@ -64,8 +64,6 @@ inline int SendQuery(CSessionHandle& s, const L& layout, int code,
 }
 
 // The query interval of the session divided as the query kind wants (integer division).
-inline int IntervalMs(const CSessionHandle& s, int divisor) {
-    return s.queryInterval.load() / divisor;
-}
+inline int IntervalMs(const CSessionHandle& s, int divisor) { return s.queryInterval() / divisor; }
 
 }  // namespace TALVOAPI::query

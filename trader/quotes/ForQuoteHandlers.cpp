@@ -18,7 +18,7 @@ void CRecvTask::RspAskingOrder(char* line, int len) {
     std::memset(&answer, 0, sizeof answer);
     TALVOErrorRtnField err;
     std::memset(&err, 0, sizeof err);
-    if (CErrMsgRsp::SpiFromFront(&err, line, len, session_->frontMajor.load())) {
+    if (CErrMsgRsp::SpiFromFront(&err, line, len, session_->frontMajor())) {
         spi_->OnRspForQuote(&answer, &err);  // the answer stays all zero
         return;
     }

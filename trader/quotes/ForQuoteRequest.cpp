@@ -18,7 +18,7 @@ int CTALVOTraderApiEx::ReqForQuote(TALVOForQuoteField* p) {
     CSessionHandle& s = *session_;
     if (p == nullptr) return -1;
     constexpr int kCode = trade_code::kForQuote;
-    if (!s.rateRule->RateCtrlOrd()) {
+    if (!s.rateRule().RateCtrlOrd()) {
         queueLine(s, "%d|%ld|%d|%.13s|%d|%ld|%09d|%s|%.64s|err\r\n", kCode, p->lRequestID, -1,
                   p->accountID, FAST_RATE_ORD.code, -1L, -1, FAST_RATE_ORD.text(), p->instrumentID);
         return FAST_RATE_ORD.code;

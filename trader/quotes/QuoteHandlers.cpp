@@ -31,7 +31,7 @@ void answerQuote(CSessionHandle& s, TALVOZEPHRAAPI::TALVOTraderSpi* spi, const L
     TALVOErrorRtnField err;
     std::memset(&rsp, 0, sizeof rsp);
     std::memset(&err, 0, sizeof err);
-    if (CErrMsgRsp::SpiFromFront(&err, line, len, s.frontMajor.load())) {
+    if (CErrMsgRsp::SpiFromFront(&err, line, len, s.frontMajor())) {
         (spi->*callback)(&rsp, &err);
     } else {
         DecodeLine(layout, line, static_cast<size_t>(len > 0 ? len : 0), &rsp);

@@ -31,7 +31,7 @@ bool tooLong(const char (&text)[W]) {
     return ::strnlen(text, W) >= W;
 }
 
-bool loggedIn(const CSessionHandle& s) { return s.loginCount.load() != 0; }
+bool loggedIn(const CSessionHandle& s) { return s.loggedIn(); }
 
 // The first checked text member holding '|', CR or LF, or null. customCategory is checked
 // as well: the front reads it as a field like any other.
@@ -50,7 +50,7 @@ int CTALVOTraderApiEx::ReqQuoteInsert(TALVOQuoteInsertField* req) {
     CSessionHandle& s = *session_;
     const size_t instrumentWidth = sizeof req->instrumentID;
 
-    if (!s.rateRule->RateCtrlOrd()) {
+    if (!s.rateRule().RateCtrlOrd()) {
         queueOrderError(s, kQuoteInsertCode, req->lRequestID, -1, req->accountID, FAST_RATE_ORD,
                         req->localOrderID, -1, req->instrumentID, instrumentWidth, true);
         return FAST_RATE_ORD.code;
@@ -70,7 +70,7 @@ int CTALVOTraderApiEx::ReqQuoteInsert(TALVOQuoteInsertField* req) {
         return INVAL_FEILD.code;
     }
     if (!loggedIn(s)) {
-        queueOrderError(s, kQuoteInsertCode, req->lRequestID, s.sessionID.load(), req->accountID,
+        queueOrderError(s, kQuoteInsertCode, req->lRequestID, s.sessionID(), req->accountID,
                         NOT_LOGIN, req->localOrderID, -1, req->instrumentID, instrumentWidth, true);
         return NOT_LOGIN.code;
     }
@@ -92,7 +92,7 @@ int CTALVOTraderApiEx::ReqQuoteCancel(TALVOCancelOrderField* req) {
     CSessionHandle& s = *session_;
     const size_t instrumentWidth = sizeof req->instrumentID;
 
-    if (!s.rateRule->RateCtrlOrd()) {
+    if (!s.rateRule().RateCtrlOrd()) {
         queueOrderError(s, kQuoteCancelCode, req->lRequestID, -1, req->accountID, FAST_RATE_ORD,
                         req->localOrderID, req->zphOrderID, req->instrumentID, instrumentWidth,
                         true);
@@ -120,14 +120,14 @@ int CTALVOTraderApiEx::ReqQuoteCancel(TALVOCancelOrderField* req) {
         return INVAL_FEILD.code;
     }
     if (!loggedIn(s)) {
-        queueOrderError(s, kQuoteCancelCode, req->lRequestID, s.sessionID.load(), req->accountID,
+        queueOrderError(s, kQuoteCancelCode, req->lRequestID, s.sessionID(), req->accountID,
                         NOT_LOGIN, req->localOrderID, req->zphOrderID, req->instrumentID,
                         instrumentWidth, true);
         return NOT_LOGIN.code;
     }
     // A local number of 0 names a quote; only a negative one without a counter number does not.
     if (req->localOrderID < 0 && req->zphOrderID <= 0) {
-        queueOrderError(s, kQuoteCancelCode, req->lRequestID, s.sessionID.load(), req->accountID,
+        queueOrderError(s, kQuoteCancelCode, req->lRequestID, s.sessionID(), req->accountID,
                         NO_ORDID_TO_CONT, req->localOrderID, req->zphOrderID, req->instrumentID,
                         instrumentWidth, false);
         return NO_ORDID_TO_CONT.code;

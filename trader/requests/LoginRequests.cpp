@@ -25,13 +25,13 @@ constexpr int kAccountWidth = 13;
 
 // The private-topic position the front replays from, chosen by the resume type.
 int loginTopicID(CSessionHandle& s, const char* account) {
-    switch (s.resumeType.load()) {
+    switch (s.resumeType()) {
         case 0:
             return 0;
         case 1: {
             int topic = 0;
-            if (s.topicMaster != nullptr && std::strcmp(account, "000000000000") != 0) {
-                s.topicMaster->GetPriTopicID(topic, account);
+            if (s.topicMaster() != nullptr && std::strcmp(account, "000000000000") != 0) {
+                s.topicMaster()->GetPriTopicID(topic, account);
             }
             return topic;
         }
@@ -64,9 +64,9 @@ int CTALVOTraderApiEx::ReqUserLogin(TALVOUserLoginField* req) {
     int topic = loginTopicID(s, req->accountID);
     char passwd[41] = {};
     std::memcpy(passwd, req->passwd, 40);
-    std::string mac = encryptText(s.cipherKey, s.addr->macBuff, 255);
-    std::string ip = encryptText(s.cipherKey, s.addr->ipBuff, 255);
-    std::string pwd = encryptText(s.cipherKey, passwd, 40);
+    std::string mac = encryptText(s.cipherKey(), s.addr().macBuff, 255);
+    std::string ip = encryptText(s.cipherKey(), s.addr().ipBuff, 255);
+    std::string pwd = encryptText(s.cipherKey(), passwd, 40);
     explicit_bzero(passwd, sizeof passwd);
     // Not a layout: the password, IP and MAC travel enciphered, the topic comes from the flow
     // file and the two versions are fixed, so most fields are not members of the record.
@@ -98,7 +98,7 @@ int CTALVOTraderApiEx::ReqUserLogout(TALVOUserLogoutField* req) {
         DoErrorRsp(s, trade_code::kLogout, 0, req->lRequestID, "accountID", req->accountID, "");
         return INVAL_FEILD.code;
     }
-    if (s.loginCount.load() == 0) {
+    if (!s.loggedIn()) {
         queueLine(s, "%d|%ld|%s|%d|%s\r\n", trade_code::kLogout, req->lRequestID, req->accountID,
                   DUP_LOGOUT.code, DUP_LOGOUT.text());
         return DUP_LOGOUT.code;

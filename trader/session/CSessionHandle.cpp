@@ -57,50 +57,65 @@ class CSessionHandle::RingLog final : public RingObserver {
 };
 
 CSessionHandle::CSessionHandle()
-    : link_(new FrontLink(TraderLinkRules(), kEventRingSlots, 0)),
+    : addr_(new CAddrConf()),
+      pool_(new ThreadPool("")),
+      rateRule_(new CRateRule()),
+      link_(new FrontLink(TraderLinkRules(), kEventRingSlots, 0)),
       ringLog_(new RingLog(*this)),
       joinLatch_(new JoinLatch),
       logThreshold_(&link_->log().thresholdValue()) {
     link_->ring().setObserver(ringLog_);
-    addr = new CAddrConf();
-    pool = new ThreadPool("");
-    pool->start_thread_pool(kPoolWorkers);
-    rateRule = new CRateRule();
+    pool_->start_thread_pool(kPoolWorkers);
 }
 
 // The shutdown order: no callback once it begins; the front hears the session end before
 // the socket goes; the tasks end before anything they use is freed.
 CSessionHandle::~CSessionHandle() {
     TD_LOG(6, "Release TraderApi");
-    spi.store(nullptr, std::memory_order_release);
-    pool->set_quit();
+    spi_.store(nullptr, std::memory_order_release);
+    pool_->set_quit();
     link_->beginStop();
     if (link_->currentSocket() != nullptr) {
         // Not a layout: the session end carries the session's own number, no record.
         char line[64];
-        int len = std::snprintf(line, sizeof line, "%d|%ld||\r\n", trade_code::kSessionEnd,
-                                sessionID.load());
+        int len =
+            std::snprintf(line, sizeof line, "%d|%ld||\r\n", trade_code::kSessionEnd, sessionID());
         send_order(*this, line, static_cast<size_t>(len));
         apr_sleep(15000);
     }
     link_->shutdownSockets();
-    pool->stop_thread_pool();
-    pool->join();
+    pool_->stop_thread_pool();
+    pool_->join();
     joinLatch_->release();
     ReleaseJoinLatch(joinLatch_);
     link_->closeSockets();
-    delete pool;
-    pool = nullptr;
-    delete rateRule;
-    rateRule = nullptr;
-    delete topicMaster;
-    topicMaster = nullptr;
-    delete addr;
-    addr = nullptr;
+    delete pool_;
+    pool_ = nullptr;
+    delete rateRule_;
+    rateRule_ = nullptr;
+    delete topicMaster_;
+    topicMaster_ = nullptr;
+    delete addr_;
+    addr_ = nullptr;
     TD_LOG(6, "================TraderApi Log End===================\n");
     link_->log().close();
     delete link_;
     delete ringLog_;
+}
+
+void CSessionHandle::setTopicMaster(TALVOTopicMaster* master) {
+    delete topicMaster_;
+    topicMaster_ = master;
+}
+
+void CSessionHandle::setCipherKey(const char* key) {
+    std::snprintf(cipherKey_, sizeof cipherKey_, "%s", key);
+}
+
+void CSessionHandle::dropLogin() {
+    int n = loginCount_.load(std::memory_order_acquire);
+    while (n > 0 && !loginCount_.compare_exchange_weak(n, n - 1, std::memory_order_acq_rel)) {
+    }
 }
 
 bool CSessionHandle::isStopping() const { return link_->stopping(); }
@@ -120,8 +135,8 @@ void ReleaseJoinLatch(JoinLatch* latch) {
 void CSessionHandle::startTasks() {
     link_->loadSpin();  // before the callback thread, which reads it once
     link_->loadCapture();
-    pool->post_job(new CCallBackTask(this), 0);
-    pool->post_job(new CMonitorTask(this), 0);
+    pool_->post_job(new CCallBackTask(this), 0);
+    pool_->post_job(new CMonitorTask(this), 0);
 }
 
 int CSessionHandle::push(data_node* node) {
@@ -161,8 +176,8 @@ int CSessionHandle::OpenApiLog(const char* path) {
 }
 
 void CSessionHandle::WtTopicID(int topicID, const char* accountID) {
-    if (topicID <= 0 || topicMaster == nullptr) return;
-    topicMaster->SetPriTopicID(topicID, accountID);
+    if (topicID <= 0 || topicMaster_ == nullptr) return;
+    topicMaster_->SetPriTopicID(topicID, accountID);
 }
 
 }  // namespace TALVOAPI

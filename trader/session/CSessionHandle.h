@@ -1,7 +1,8 @@
 // Per-instance state of the trader library: the front link (connection, event queue, instance
 // log), identifiers and limits from the front, the task pool and the program's settings.
 // Created by the instance, destroyed by Release (the destructor performs the ordered
-// shutdown). Members written after construction are atomic or written by one thread only.
+// shutdown). State written after construction is atomic or written by one thread only; all of
+// it is private, reached through the accessors below.
 // Nearly every file of the library includes this header: it names the link and the other
 // parts it owns without including them (public/link/FrontLink.h has the link).
 #pragma once
@@ -57,26 +58,74 @@ class CSessionHandle final {
     // The latch Join waits on, with a reference for the caller (ReleaseJoinLatch gives it up).
     JoinLatch* acquireJoinLatch();
 
-    TALVOZEPHRAAPI::TALVOTraderSpi* callback() const { return spi.load(std::memory_order_acquire); }
+    // --- the program's side: its callback object and the instance, the settings it chose ---
+    TALVOZEPHRAAPI::TALVOTraderSpi* callback() const {
+        return spi_.load(std::memory_order_acquire);
+    }
+    // The callback object from now on; returns the one before.
+    TALVOZEPHRAAPI::TALVOTraderSpi* setCallback(TALVOZEPHRAAPI::TALVOTraderSpi* spi) {
+        return spi_.exchange(spi, std::memory_order_acq_rel);
+    }
+    CTALVOTraderApiEx* api() const { return api_; }
+    void setApi(CTALVOTraderApiEx* api) { api_ = api; }
+    // The private topic's flow files (null without a flow path); owned from here on.
+    TALVOTopicMaster* topicMaster() const { return topicMaster_; }
+    void setTopicMaster(TALVOTopicMaster* master);
+    // Where the private topic resumes at the next login: 0 restart, 1 resume, 2 quick.
+    unsigned resumeType() const { return resumeType_.load(std::memory_order_relaxed); }
+    void setResumeType(unsigned type) { resumeType_.store(type, std::memory_order_relaxed); }
 
-    // --- state (names follow the front protocol's terms) ---
-    char cipherKey[256] = {};  // written by the version-check answer before Init returns
-    std::atomic<TALVOZEPHRAAPI::TALVOTraderSpi*> spi{nullptr};
-    CTALVOTraderApiEx* api = nullptr;
-    CAddrConf* addr = nullptr;
-    std::atomic<int> checkResult{0};
-    std::atomic<int> frontMajor{0};
-    std::atomic<int> frontMinor{0};
-    std::atomic<long> sessionID{-1};
-    std::atomic<int> loginCount{0};
-    std::atomic<int> queryInterval{985};
-    ThreadPool* pool = nullptr;
-    CRateRule* rateRule = nullptr;
-    std::atomic<unsigned> resumeType{2};
-    TALVOTopicMaster* topicMaster = nullptr;
+    // --- owned parts: the client address, the task pool, the request rate rule ---
+    CAddrConf& addr() const { return *addr_; }
+    ThreadPool& pool() const { return *pool_; }
+    CRateRule& rateRule() const { return *rateRule_; }
+
+    // --- what the front's version-check answer said (written before Init returns) ---
+    int checkResult() const { return checkResult_.load(std::memory_order_acquire); }
+    void setCheckResult(int result) { checkResult_.store(result, std::memory_order_release); }
+    int frontMajor() const { return frontMajor_.load(std::memory_order_acquire); }
+    int frontMinor() const { return frontMinor_.load(std::memory_order_acquire); }
+    void setFrontMajor(int major) { frontMajor_.store(major, std::memory_order_release); }
+    void setFrontMinor(int minor) { frontMinor_.store(minor, std::memory_order_release); }
+    // Milliseconds between two queries of the same kind.
+    int queryInterval() const { return queryInterval_.load(std::memory_order_relaxed); }
+    void setQueryInterval(int ms) { queryInterval_.store(ms, std::memory_order_relaxed); }
+    const char* cipherKey() const { return cipherKey_; }
+    void setCipherKey(const char* key);
+
+    // --- the login: the front's session number and how many logins are held ---
+    long sessionID() const { return sessionID_.load(std::memory_order_acquire); }
+    void setSessionID(long id) { sessionID_.store(id, std::memory_order_release); }
+    bool loggedIn() const { return loginCount_.load(std::memory_order_acquire) != 0; }
+    int loginCount() const { return loginCount_.load(std::memory_order_acquire); }
+    void addLogin() { loginCount_.fetch_add(1, std::memory_order_acq_rel); }
+    // The front holds the account's login already: counts as one when none is counted.
+    void holdLogin() {
+        int none = 0;
+        loginCount_.compare_exchange_strong(none, 1, std::memory_order_acq_rel);
+    }
+    // One login less, never below none.
+    void dropLogin();
+    // A lost connection ends every login.
+    void endLogins() { loginCount_.store(0, std::memory_order_release); }
 
   private:
     class RingLog;
+
+    char cipherKey_[256] = {};
+    std::atomic<TALVOZEPHRAAPI::TALVOTraderSpi*> spi_{nullptr};
+    CTALVOTraderApiEx* api_ = nullptr;
+    CAddrConf* addr_;                          // owned
+    ThreadPool* pool_;                         // owned
+    CRateRule* rateRule_;                      // owned
+    TALVOTopicMaster* topicMaster_ = nullptr;  // owned
+    std::atomic<int> checkResult_{0};
+    std::atomic<int> frontMajor_{0};
+    std::atomic<int> frontMinor_{0};
+    std::atomic<long> sessionID_{-1};
+    std::atomic<int> loginCount_{0};
+    std::atomic<int> queryInterval_{985};
+    std::atomic<unsigned> resumeType_{2};
 
     FrontLink* link_;                       // owned
     RingLog* ringLog_;                      // owned: the full-ring lines of the instance log

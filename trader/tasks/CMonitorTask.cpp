@@ -15,7 +15,7 @@ void CMonitorTask::run(void*) { session_->link().monitor(*this); }
 
 int CMonitorTask::HeartBeat(const char* line, int length) {
     CSessionHandle& s = *session_;
-    if (s.checkResult.load() != 0) return 0;  // a failed check: neither beat nor reconnect
+    if (s.checkResult() != 0) return 0;  // a failed check: neither beat nor reconnect
     if (s.link().currentSocket() == nullptr) return -1;
     int rv = send_order(s, line, static_cast<size_t>(length));
     if (rv != 0) ignoreSigpipe(147);
@@ -28,10 +28,10 @@ int CMonitorTask::sendHeartbeat() {
 
 int CMonitorTask::reconnect() {
     CSessionHandle& s = *session_;
-    TALVOZEPHRAAPI::TALVOTraderSpi* spi = s.spi.load();
-    if (spi == nullptr || s.api == nullptr) return -1;
+    TALVOZEPHRAAPI::TALVOTraderSpi* spi = s.callback();
+    if (spi == nullptr || s.api() == nullptr) return -1;
     std::string list = s.link().storedList();
-    return s.api->Init(list.data(), spi);
+    return s.api()->Init(list.data(), spi);
 }
 
 void CMonitorTask::monitorNote(Note note) {
