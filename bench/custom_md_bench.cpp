@@ -48,7 +48,7 @@ struct Bench {
         api = static_cast<TALVOZEPHRAMDAPI::TALVOMdAPIEx*>(
             TALVOZEPHRAMDAPI::TALVOMdApi::CreateTALVOMdApi());
         global = GlobalForTest(api);
-        global->spi.store(&spi);
+        global->setCallback(&spi);
         processor = new CustomMdProc(global, kCustomRingCapacity);
         for (int i = 0; i < groups; ++i) {
             con_group group;
@@ -62,7 +62,7 @@ struct Bench {
     ~Bench() {
         processor->stop();
         delete processor;
-        global->spi.store(nullptr);
+        global->setCallback(nullptr);
         api->Release();
     }
     custom_md quote(const char* id) {

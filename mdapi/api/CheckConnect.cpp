@@ -21,9 +21,9 @@ int TALVOMdAPIEx::CheckConnect(apr_socket_t* socket, const char* kind, TALVOMdSp
     TALVOGlobal* g = global_;
     char line[128];
     // Not a layout: the version, language and kind are the library's own, not a record's.
-    const int len =
-        FormatLine(line, sizeof line, "%d|%d.%d.%d|%d|%s|%d\r\n", md_code::kCheckConnect, 15, 15, 1,
-                   __atomic_load_n(&g_api_lan, __ATOMIC_RELAXED), "cpp", g->checkConstant);
+    const int len = FormatLine(
+        line, sizeof line, "%d|%d.%d.%d|%d|%s|%d\r\n", md_code::kCheckConnect, 15, 15, 1,
+        __atomic_load_n(&g_api_lan, __ATOMIC_RELAXED), "cpp", TALVOGlobal::kCheckConstant);
     if (len < 0 || !g->link().sendCheck(socket, line, static_cast<size_t>(len), 329)) return -1;
     MD_LOG(g, 5, "CheckConnect[%u]: send rv=%d, len=%d, buff=%s",
            static_cast<unsigned>(GetCurThrID()), 0, len, line + 4);

@@ -24,7 +24,7 @@ namespace {
 constexpr size_t kAccountChars = 12;
 
 bool udpOnlyMode(TALVOGlobal* g) {
-    const int mode = g->mode.load();
+    const int mode = g->mode();
     return mode == kModeUdpBroadcast || mode == kModeUdpMulticast;
 }
 
@@ -91,7 +91,7 @@ int TALVOMdAPIEx::ReqUserLogout(TALVOUserLogoutField* req) {
     if (const int refused = normaliseAccount(g, req->accountID, req->lRequestID)) return refused;
     if (udpOnlyMode(g)) {
         QueueLocalLine(g, "%d|%ld|%s|%d\r\n", md_code::kLogout, req->lRequestID, req->accountID, 0);
-        ClearSubscriptionFilter(g);
+        g->filter().clear();
         return 0;
     }
     if (!g->isConnected()) return -1;

@@ -28,7 +28,7 @@ using namespace TALVOAPI;
 namespace {
 
 void post(TALVOGlobal* g, CAbstractTask* task) {
-    if (g->threadPool->post_job(task, 0) != 0) delete task;  // the pool logged the full ring
+    if (g->threadPool().post_job(task, 0) != 0) delete task;  // the pool logged the full ring
 }
 
 // "udpm": the group must lie between "224.0.0.1" and "239.255.255.255", compared as strings.
@@ -44,7 +44,7 @@ class MdConnect final : public ConnectClient {
     Use classify(const FrontAddress& address) override {
         if (!address.hasHost || address.port == 0) return Use::kSkip;
         if (address.SchemeIs("tcp") || address.SchemeIs("udp")) {
-            g_->mode.store(address.SchemeIs("tcp") ? kModeTcp : kModeUdp);
+            g_->setMode(address.SchemeIs("tcp") ? kModeTcp : kModeUdp);
             return Use::kConnect;
         }
         if (address.SchemeIs("udpb") || address.SchemeIs("udpm")) return Use::kLocal;
@@ -56,9 +56,9 @@ class MdConnect final : public ConnectClient {
     int startLocal(const FrontAddress& address) override {
         std::string group = address.host;
         if (address.SchemeIs("udpb")) {
-            g_->mode.store(kModeUdpBroadcast);
+            g_->setMode(kModeUdpBroadcast);
         } else {
-            g_->mode.store(kModeUdpMulticast);
+            g_->setMode(kModeUdpMulticast);
             // The local interface follows a comma, after the group or after the port.
             std::string local;
             const size_t comma = group.find(',');
@@ -69,28 +69,26 @@ class MdConnect final : public ConnectClient {
                 local = address.portText.substr(address.portText.find(',') + 1);
             }
             if (!local.empty()) {
-                std::memset(g_->localIP, 0, sizeof g_->localIP);
-                std::strncpy(g_->localIP, local.c_str(), sizeof g_->localIP - 1);
+                g_->setLocalIP(local.data(), local.size());
             }
             if (!multicastGroupInRange(group)) {
                 OnApiError(g_, -5, "Invalid multicast ip address", -1);
                 return -1;
             }
         }
-        if (StartSnapshotReceiver(g_, g_->mode.load(), group.c_str(), address.port) != 0) {
+        if (StartSnapshotReceiver(g_, g_->mode(), group.c_str(), address.port) != 0) {
             return -1;
         }
         adopt();
         QueueLocalLine(g_, "%d|%p|%s|%d|%d|%s|%d|%s|%d|\r\n", md_code::kCheckConnect,
-                       static_cast<void*>(api_), "MD", 13, 15, "", g_->mode.load(), "", 0);
+                       static_cast<void*>(api_), "MD", 13, 15, "", g_->mode(), "", 0);
         return 0;
     }
 
     void connected(const FrontAddress& address) override {
         storeLocalAddress(address);
         adopt();
-        if (!g_->heartbeatPosted) {
-            g_->heartbeatPosted = true;
+        if (g_->claimHeartbeatTask()) {
             post(g_, new HeartBeatTh(g_));
         }
         StartCustomProcessor(g_);
@@ -108,10 +106,9 @@ class MdConnect final : public ConnectClient {
   private:
     // Makes `spi` current and starts the dispatch task once.
     void adopt() {
-        g_->api = api_;
-        g_->spi.store(spi_, std::memory_order_release);
-        if (!g_->dispatchPosted) {
-            g_->dispatchPosted = true;
+        g_->setApi(api_);
+        g_->setCallback(spi_);
+        if (g_->claimDispatchTask()) {
             g_->link().loadSpin();  // before the dispatch task, which reads it once
             g_->link().loadCapture();
             post(g_, new DataProcThread(g_));
@@ -125,13 +122,12 @@ class MdConnect final : public ConnectClient {
         apr_port_t localPort = 0;
         if (apr_socket_addr_get(&local, APR_LOCAL, socket) == APR_SUCCESS &&
             apr_sockaddr_ip_get(&ip, local) == APR_SUCCESS && ip != nullptr) {
-            std::memset(g_->localIP, 0, sizeof g_->localIP);
-            std::strncpy(g_->localIP, ip, sizeof g_->localIP - 1);
+            g_->setLocalIP(ip, std::strlen(ip));
             localPort = local->port;
         }
         MD_LOG(g_, 5, "Init: [%u] md connect success: %p %s:%d, local=%s:%d",
                static_cast<unsigned>(GetCurThrID()), static_cast<void*>(socket),
-               address.host.c_str(), address.port, g_->localIP, static_cast<int>(localPort));
+               address.host.c_str(), address.port, g_->localIP(), static_cast<int>(localPort));
     }
 
     TALVOGlobal* g_;

@@ -26,7 +26,7 @@ constexpr size_t kQuoteLineAbove = 900;
 bool usable(const char* entry) { return entry != nullptr && entry[0] != '\0'; }
 
 bool udpOnlyMode(TALVOGlobal* g) {
-    const int mode = g->mode.load();
+    const int mode = g->mode();
     return mode == kModeUdpBroadcast || mode == kModeUdpMulticast;
 }
 
@@ -57,7 +57,7 @@ int localMarketDataSubscription(TALVOGlobal* g, char** ids, int count, int reque
     for (int i = 0; i < count; ++i) {
         const char* entry = ids[i];
         if (!usable(entry) || std::strlen(entry) > kFilterEntryMaxChars) continue;
-        if (ApplyFilterEntry(g, entry, subscribe)) break;  // "*" decides for all the rest
+        if (g->filter().apply(entry, subscribe)) break;  // "*" decides for all the rest
     }
     const int code = subscribe ? md_code::kSubscribe : md_code::kUnsubscribe;
     for (int i = 0; i < count; ++i) {
@@ -71,10 +71,9 @@ int localMarketDataSubscription(TALVOGlobal* g, char** ids, int count, int reque
 
 int frontMarketDataSubscription(TALVOMdAPIEx* api, TALVOGlobal* g, char** ids, int count,
                                 int requestID, bool subscribe) {
-    if (g->loginCount.load() <= 0) return refuseNotLoggedIn(g, requestID);
+    if (g->loginCount() <= 0) return refuseNotLoggedIn(g, requestID);
     int code = md_code::kUnsubscribe;
-    if (subscribe)
-        code = g->mode.load() == kModeUdp ? md_code::kSubscribeMore : md_code::kSubscribe;
+    if (subscribe) code = g->mode() == kModeUdp ? md_code::kSubscribeMore : md_code::kSubscribe;
     SubscriptionLine line(g, code, requestID, kMarketDataLineAbove);
     bool anyEntry = false;
     for (int i = 0; i < count; ++i) {
@@ -104,7 +103,7 @@ int frontMarketDataSubscription(TALVOMdAPIEx* api, TALVOGlobal* g, char** ids, i
 
 int quoteRequestSubscription(TALVOGlobal* g, char** ids, int count, int requestID, bool subscribe) {
     if (ids == nullptr) return refuseNullArray(g, requestID);
-    if (g->loginCount.load() <= 0) return refuseNotLoggedIn(g, requestID);
+    if (g->loginCount() <= 0) return refuseNotLoggedIn(g, requestID);
     const int code = subscribe ? md_code::kQuoteSubscribe : md_code::kQuoteUnsubscribe;
     SubscriptionLine line(g, code, requestID, kQuoteLineAbove);
     bool anyEntry = false;

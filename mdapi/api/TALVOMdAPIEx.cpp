@@ -30,7 +30,7 @@ TALVOAPI::StateIndex& States() {
 }  // namespace
 
 TALVOMdAPIEx::TALVOMdAPIEx() : global_(new TALVOGlobal()) {
-    global_->api = this;
+    global_->setApi(this);
     States().add(this, global_);
     TALVOAPI::MdErrorTable().Init();
     TALVOAPI::readConfig(global_);
@@ -47,8 +47,8 @@ TALVOMdAPIEx::~TALVOMdAPIEx() {
     TALVOAPI::MD_LOG(g, 5, "Release the MdApi instance");
 
     // From here on no callback is raised; waits end so a reconnecting Init lets go of the mutex.
-    g->threadPool->set_quit();
-    g->spi.store(nullptr, std::memory_order_release);
+    g->threadPool().set_quit();
+    g->setCallback(nullptr);
     link.beginStop();
     // Shut down now (the dispatch task sees the end at once); closed after the tasks ended, so
     // no task ever reads a closed descriptor.
@@ -57,8 +57,8 @@ TALVOMdAPIEx::~TALVOMdAPIEx() {
         apr_sleep(10 * 1000);
     }
     apr_sleep(1000);
-    g->threadPool->stop_thread_pool();
-    g->threadPool->join();
+    g->threadPool().stop_thread_pool();
+    g->threadPool().join();
     TALVOAPI::DeleteUdpReceiver(g);  // after the dispatch task, which may start it
     TALVOAPI::StopCustomProcessor(g);
     link.closeSockets();

@@ -24,9 +24,7 @@ void takeLocalIp(TALVOGlobal* global, const char* line, size_t keyEnd) {
     if (len <= 4) return;
     // Line ends of either convention are not part of the address.
     while (len > 0 && (value[len - 1] == '\n' || value[len - 1] == '\r')) --len;
-    if (len > sizeof(global->localIP) - 1) len = sizeof(global->localIP) - 1;
-    std::memcpy(global->localIP, value, len);
-    global->localIP[len] = '\0';
+    global->setLocalIP(value, len);
 }
 
 }  // namespace

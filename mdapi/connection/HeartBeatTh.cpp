@@ -19,10 +19,10 @@ int HeartBeatTh::sendHeartbeat() {
 }
 
 int HeartBeatTh::reconnect() {
-    TALVOZEPHRAMDAPI::TALVOMdSpi* spi = global_->spi.load();
+    TALVOZEPHRAMDAPI::TALVOMdSpi* spi = global_->callback();
     if (spi == nullptr || global_->closing()) return -1;
     std::string address = global_->link().storedList();
-    return global_->api->Init(address.data(), spi);
+    return global_->api()->Init(address.data(), spi);
 }
 
 void HeartBeatTh::monitorNote(Note note) {

@@ -39,7 +39,7 @@ void copyName(char* out, size_t cap, const char* name) {
 
 void accepted(TALVOGlobal* global, MdSpi* spi, const CustomCheckAnswerLine& answer,
               const std::vector<std::string>& legs) {
-    CustomMdProc* processor = global->customProcessor.load(std::memory_order_acquire);
+    CustomMdProc* processor = global->customProcessor();
     if (processor == nullptr) return;
     // A group needs two or three named legs; anything else names no combination.
     if ((legs.size() != 2 && legs.size() != 3) || legs[0].empty() || legs[1].empty() ||
@@ -119,7 +119,7 @@ void RtnCustomLegQuote(TALVOGlobal* global, MdSpi* spi, const MdLine& line) {
         case LegQuoteResult::kQuote:
             break;
     }
-    CustomMdProc* processor = global->customProcessor.load(std::memory_order_acquire);
+    CustomMdProc* processor = global->customProcessor();
     if (processor != nullptr) processor->feed(quote);
 }
 

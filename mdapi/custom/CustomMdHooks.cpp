@@ -13,7 +13,7 @@
 namespace TALVOAPI {
 
 void StartCustomProcessor(TALVOGlobal* global) {
-    if (global->customProcessor.load(std::memory_order_acquire) != nullptr) return;
+    if (global->customProcessor() != nullptr) return;
     auto* processor = new (std::nothrow) CustomMdProc(global, kCustomRingCapacity);
     if (processor == nullptr) return;
     if (processor->start() != 0) {
@@ -21,19 +21,19 @@ void StartCustomProcessor(TALVOGlobal* global) {
         delete processor;
         return;
     }
-    global->customProcessor.store(processor, std::memory_order_release);
+    global->setCustomProcessor(processor);
     sched_yield();
 }
 
 void StopCustomProcessor(TALVOGlobal* global) {
-    CustomMdProc* processor = global->customProcessor.exchange(nullptr);
+    CustomMdProc* processor = global->takeCustomProcessor();
     if (processor == nullptr) return;
     processor->stop();
     delete processor;
 }
 
 void FeedSnapshotLeg(TALVOGlobal* global, const TALVODepthMarketDataField& snapshot) {
-    CustomMdProc* processor = global->customProcessor.load(std::memory_order_acquire);
+    CustomMdProc* processor = global->customProcessor();
     if (processor == nullptr || processor->groupCount() <= 0) return;
     custom_md quote = EmptyLegQuote();
     std::memcpy(quote.instrumentID, snapshot.instrumentID, sizeof snapshot.instrumentID);
@@ -49,12 +49,12 @@ void FeedSnapshotLeg(TALVOGlobal* global, const TALVODepthMarketDataField& snaps
 }
 
 void ResetCustomMd(TALVOGlobal* global) {
-    CustomMdProc* processor = global->customProcessor.load(std::memory_order_acquire);
+    CustomMdProc* processor = global->customProcessor();
     if (processor != nullptr) processor->Cleanup();
 }
 
 void RemoveAllCustomGroups(TALVOGlobal* global) {
-    CustomMdProc* processor = global->customProcessor.load(std::memory_order_acquire);
+    CustomMdProc* processor = global->customProcessor();
     if (processor != nullptr) processor->remove_all();
 }
 

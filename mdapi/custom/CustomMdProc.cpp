@@ -219,7 +219,7 @@ void CustomMdProc::raise(const con_group& group) {
             ? ComputeButterfly(a, b, latest_[static_cast<size_t>(group.thirdLeg)], &record)
             : ComputeSpread(a, b, &record);
     if (!complete) return;
-    TALVOZEPHRAMDAPI::TALVOMdSpi* spi = global_->spi.load(std::memory_order_acquire);
+    TALVOZEPHRAMDAPI::TALVOMdSpi* spi = global_->callback();
     if (spi != nullptr) spi->OnCustomMarketData(&record);
 }
 

@@ -26,23 +26,33 @@ LinkRules MdLinkRules() {
 }  // namespace
 
 // The block's last buffer is never handed out: the free ring holds 2047.
-TALVOGlobal::TALVOGlobal() : link_(MdLinkRules(), kDataQueueSlots, kNodeBlockSize - 1) {
+TALVOGlobal::TALVOGlobal()
+    : threadPool_(new ThreadPool("MdAPI")),
+      link_(MdLinkRules(), kDataQueueSlots, kNodeBlockSize - 1) {
     link_.ring().setObserver(this);
-    threadPool = new ThreadPool("MdAPI");
-    threadPool->start_thread_pool(4);
+    threadPool_->start_thread_pool(4);
 }
 
 TALVOGlobal::~TALVOGlobal() {
     link_.beginStop();
-    if (threadPool != nullptr) {
-        threadPool->set_quit();
-        threadPool->stop_thread_pool();
-        threadPool->join();
-        delete threadPool;
-        threadPool = nullptr;
+    threadPool_->set_quit();
+    threadPool_->stop_thread_pool();
+    threadPool_->join();
+    delete threadPool_;
+    threadPool_ = nullptr;
+    filter_.clear();
+}
+
+void TALVOGlobal::setLocalIP(const char* ip, size_t length) {
+    if (length > sizeof localIP_ - 1) length = sizeof localIP_ - 1;
+    std::memset(localIP_, 0, sizeof localIP_);
+    std::memcpy(localIP_, ip, length);
+}
+
+void TALVOGlobal::dropLogin() {
+    int n = loginCount_.load(std::memory_order_acquire);
+    while (n > 0 && !loginCount_.compare_exchange_weak(n, n - 1, std::memory_order_acq_rel)) {
     }
-    SpinLockGuard guard(subscriptionLock);
-    subscribedInstruments.clear();
 }
 
 void TALVOGlobal::ringFull(const data_node* node, Full what) {

@@ -2,8 +2,8 @@
 // heartbeat tasks, the UDP receiver and the combined-market-data processor: the front link
 // (connection, the data queue with its buffer block, the instance log), the mode, the key and
 // trading day from the front, the subscription filter and the thread pool. Owned by
-// TALVOMdAPIEx (created by its constructor, destroyed by its destructor). Fields document
-// their guard.
+// TALVOMdAPIEx (created by its constructor, destroyed by its destructor). All state is
+// private, reached through the accessors, which say what guards it.
 #pragma once
 
 #include <atomic>
@@ -11,8 +11,7 @@
 #include <mutex>
 #include <set>
 
-#include "mdapi/global/ByteArrayEx.h"
-#include "mdapi/global/SpinLock.h"
+#include "mdapi/subscriptions/SubscriptionFilter.h"
 #include "public/link/FrontLink.h"
 
 namespace TALVOZEPHRAMDAPI {
@@ -65,29 +64,80 @@ class TALVOGlobal final : private RingObserver {
     void setTradingDay(const char* day);
     void copyTradingDay(char* out, size_t cap);
 
-    std::atomic<int> mode{kModeTcp};
-    TALVOZEPHRAMDAPI::TALVOMdAPIEx* api = nullptr;
-    std::atomic<TALVOZEPHRAMDAPI::TALVOMdSpi*> spi{nullptr};
-    std::atomic<int> loginCount{0};
-    const int checkConstant = -1;
-    char localIP[32] = {};
-    ThreadPool* threadPool = nullptr;
-    // The combined-market-data processor (TCP modes): set once by Init, taken by Release.
-    std::atomic<CustomMdProc*> customProcessor{nullptr};
-    // Exchange bits of the filter (1: everything). Atomic: the datagram receiver and the answers
-    // read or write it without the spin lock.
-    std::atomic<int> subscribedExchanges{0};
-    std::set<BYTEARRAYEx<256>> subscribedInstruments;  // subscriptionLock
-    SpinLock subscriptionLock;
-    bool dispatchPosted = false;   // the link's instance mutex: the dispatch task runs
-    bool heartbeatPosted = false;  // the link's instance mutex: the heartbeat task runs
-    // The UDP receiver (null when there is none), under udpMutex: Init, the dispatch task's
+    // --- the program's side: the instance and its callback object ---
+    TALVOZEPHRAMDAPI::TALVOMdAPIEx* api() const { return api_; }
+    void setApi(TALVOZEPHRAMDAPI::TALVOMdAPIEx* api) { api_ = api; }
+    TALVOZEPHRAMDAPI::TALVOMdSpi* callback() const { return spi_.load(std::memory_order_acquire); }
+    void setCallback(TALVOZEPHRAMDAPI::TALVOMdSpi* spi) {
+        spi_.store(spi, std::memory_order_release);
+    }
+
+    // --- the connection: its mode (MdMode, from the address) and the local address ---
+    int mode() const { return mode_.load(std::memory_order_acquire); }
+    void setMode(int mode) { mode_.store(mode, std::memory_order_release); }
+    // The local IP the UDP receiver binds and joins with (Init and the configuration file).
+    const char* localIP() const { return localIP_; }
+    void setLocalIP(const char* ip, size_t length);
+    // The check request's constant field.
+    static constexpr int kCheckConstant = -1;
+
+    // --- the login: how many logins are held ---
+    bool loggedIn() const { return loginCount_.load(std::memory_order_acquire) > 0; }
+    int loginCount() const { return loginCount_.load(std::memory_order_acquire); }
+    void addLogin() { loginCount_.fetch_add(1, std::memory_order_acq_rel); }
+    // The front holds the account's login already: counts as one when none is counted.
+    void holdLogin() {
+        int none = 0;
+        loginCount_.compare_exchange_strong(none, 1, std::memory_order_acq_rel);
+    }
+    // One login less, never below none.
+    void dropLogin();
+
+    // --- the parts the instance runs ---
+    ThreadPool& threadPool() { return *threadPool_; }
+    // The combined-market-data processor (TCP modes): set once by Init, taken back by Release;
+    // null when there is none.
+    CustomMdProc* customProcessor() const {
+        return customProcessor_.load(std::memory_order_acquire);
+    }
+    void setCustomProcessor(CustomMdProc* processor) {
+        customProcessor_.store(processor, std::memory_order_release);
+    }
+    CustomMdProc* takeCustomProcessor() {
+        return customProcessor_.exchange(nullptr, std::memory_order_acq_rel);
+    }
+    SubscriptionFilter& filter() { return filter_; }
+    // The dispatch and heartbeat tasks are posted once per instance: true for the first claim.
+    // Called under the link's instance mutex.
+    bool claimDispatchTask() { return claimOnce(dispatchPosted_); }
+    bool claimHeartbeatTask() { return claimOnce(heartbeatPosted_); }
+    // The UDP receiver (null when there is none), under its mutex: Init, the dispatch task's
     // login, logout and port answers, and Release create, start, stop and delete it.
-    UdpRecvTh* udpReceiver = nullptr;
-    std::mutex udpMutex;
+    struct UdpReceiverSlot {
+        std::mutex mutex;
+        UdpRecvTh* receiver = nullptr;  // mutex
+    };
+    UdpReceiverSlot& udpReceiver() { return udpReceiver_; }
 
   private:
     void ringFull(const data_node* node, Full what) override;
+    static bool claimOnce(bool& posted) {
+        const bool first = !posted;
+        posted = true;
+        return first;
+    }
+
+    TALVOZEPHRAMDAPI::TALVOMdAPIEx* api_ = nullptr;
+    std::atomic<TALVOZEPHRAMDAPI::TALVOMdSpi*> spi_{nullptr};
+    std::atomic<int> mode_{kModeTcp};
+    char localIP_[32] = {};
+    std::atomic<int> loginCount_{0};
+    ThreadPool* threadPool_;  // owned
+    std::atomic<CustomMdProc*> customProcessor_{nullptr};
+    SubscriptionFilter filter_;
+    bool dispatchPosted_ = false;   // the link's instance mutex
+    bool heartbeatPosted_ = false;  // the link's instance mutex
+    UdpReceiverSlot udpReceiver_;
 
     FrontLink link_;
     std::mutex textMutex_;

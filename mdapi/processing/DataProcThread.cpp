@@ -60,7 +60,7 @@ void DataProcThread::connectionLost(apr_status_t rv, bool current) {
 #define TALVO_MD_DISPATCH_ROW(name, code, dir, handler, text) TALVO_MD_DISPATCH_##dir(name, handler)
 
 void DataProcThread::doHandleRsp(const char* line, int length) {
-    MdSpi* spi = global_->spi.load(std::memory_order_acquire);
+    MdSpi* spi = global_->callback();
     if (spi == nullptr || line == nullptr || length < 0) return;  // no Init yet, or released
     const int code = std::atoi(line);
     if (code != md_code::kHeartbeat) {

@@ -33,8 +33,7 @@ void loginErrorText(TALVOGlobal* global, int result, const char* account, char* 
     }
     if (result == DUP_LOGIN.code) {
         FormatCatalogueText(out, cap, DUP_LOGIN, account);
-        int none = 0;
-        global->loginCount.compare_exchange_strong(none, 1);
+        global->holdLogin();
     } else if (result == LOGIN_LMT.code) {
         FormatCatalogueText(out, cap, LOGIN_LMT, account);
     } else {
@@ -57,8 +56,8 @@ void RspUserLogin(TALVOGlobal* global, MdSpi* spi, const MdLine& line) {
     std::memcpy(err.accountID, answer.accountID, sizeof err.accountID);
 
     if (answer.result == 0) {
-        if (global->mode.load() == kModeUdp) AnnounceUdpPort(global);
-        global->loginCount.fetch_add(1);
+        if (global->mode() == kModeUdp) AnnounceUdpPort(global);
+        global->addLogin();
         rsp.loginResult = 0;
         spi->OnRspUserLogin(&rsp, nullptr);
         return;
@@ -74,16 +73,14 @@ void RspUserLogout(TALVOGlobal* global, MdSpi* spi, const MdLine& line) {
     if (line.fieldCount() < 4) return;
     MdSessionAnswerLine answer;
     DecodeLine(kSessionAnswerLayout, line.text, line.length, &answer);
-    if (global->mode.load() != kModeTcp && answer.result == 0) StopUdpReceiver(global);
+    if (global->mode() != kModeTcp && answer.result == 0) StopUdpReceiver(global);
     TALVOUserLogoutInfoRtnField rsp;
     std::memset(&rsp, 0, sizeof rsp);
     rsp.lRequestID = answer.requestID;
     std::memcpy(rsp.accountID, answer.accountID, sizeof rsp.accountID);
 
     if (answer.result == 0) {
-        int count = global->loginCount.load();
-        while (count > 0 && !global->loginCount.compare_exchange_weak(count, count - 1)) {
-        }
+        global->dropLogin();
         spi->OnRspUserLogout(&rsp, nullptr);
         ResetCustomMd(global);
         return;

@@ -99,7 +99,7 @@ void quoteSubscriptionAnswer(MdSpi* spi, const MdLine& line, bool subscribe) {
 // later on the dispatch thread and must not apply an older request over a newer
 // one (a late "*" answer would subscribe everything again after an unsubscribe).
 bool ownsFilterThroughAnswers(const TALVOGlobal* global) {
-    const int mode = global->mode.load(std::memory_order_relaxed);
+    const int mode = global->mode();
     return mode != kModeUdpBroadcast && mode != kModeUdpMulticast;
 }
 
@@ -110,7 +110,7 @@ void RspSubMarketData(TALVOGlobal* global, MdSpi* spi, const MdLine& line) {
     int notSubscribed = 0;
     TALVOSpecificInstrumentField record = decodeSubscriptionAnswer(line, &notSubscribed);
     if (ownsFilterThroughAnswers(global) && std::strcmp(record.instrumentID, "*") == 0) {
-        global->subscribedExchanges.store(kSubscribeEverything);
+        global->filter().subscribeEverything();
     }
     spi->OnRspSubMarketData(&record, nullptr);
 }
@@ -125,9 +125,9 @@ void RspUnSubMarketData(TALVOGlobal* global, MdSpi* spi, const MdLine& line) {
         if (!ownsFilterThroughAnswers(global)) {
             // The operation already changed the local filter.
         } else if (std::strcmp(record.instrumentID, "*") == 0) {
-            global->subscribedExchanges.store(0);
+            global->filter().dropEverything();
         } else if (wildcard) {
-            global->subscribedExchanges.fetch_and(~APIJysToSubFlag(record.instrumentID));
+            global->filter().dropExchange(record.instrumentID);
         }
         spi->OnRspUnSubMarketData(&record, nullptr);
         if (wildcard) RemoveAllCustomGroups(global);

@@ -3,52 +3,56 @@
 
 #include <cstring>
 
-#include "mdapi/global/TALVOGlobal.h"
 #include "mdapi/subscriptions/SubscriptionNames.h"
 
 namespace TALVOAPI {
 
-bool ApplyFilterEntry(TALVOGlobal* global, const char* entry, bool subscribe) {
-    SpinLockGuard guard(global->subscriptionLock);
+bool SubscriptionFilter::apply(const char* entry, bool subscribe) {
+    SpinLockGuard guard(lock_);
     if (std::strcmp(entry, "*") == 0) {
-        global->subscribedExchanges.store(subscribe ? kSubscribeEverything : 0);
-        global->subscribedInstruments.clear();
+        exchanges_.store(subscribe ? kSubscribeEverything : 0);
+        instruments_.clear();
         return true;
     }
     if (const int bit = APIJysToSubFlag(entry)) {
         if (subscribe) {
-            global->subscribedExchanges.fetch_or(bit);
+            exchanges_.fetch_or(bit);
         } else {
-            global->subscribedExchanges.fetch_and(~bit);
+            exchanges_.fetch_and(~bit);
         }
         return false;
     }
     if (std::strstr(entry, "ASP ") != nullptr) return false;  // combined: not a datagram's ID
     if (subscribe) {
-        global->subscribedInstruments.insert(BYTEARRAYEx<256>(entry));
+        instruments_.insert(BYTEARRAYEx<256>(entry));
     } else {
-        global->subscribedInstruments.erase(BYTEARRAYEx<256>(entry));
+        instruments_.erase(BYTEARRAYEx<256>(entry));
     }
     return false;
 }
 
-bool SubscriptionFilterPasses(TALVOGlobal* global, const char* exchangeID,
-                              const char* instrumentID) {
+bool SubscriptionFilter::passes(const char* exchangeID, const char* instrumentID) {
     // Bit 1 ("*") passes everything, also when exchange bits were added after it.
-    const int exchanges = global->subscribedExchanges.load(std::memory_order_relaxed);
+    const int exchanges = exchanges_.load(std::memory_order_relaxed);
     if ((exchanges & kSubscribeEverything) != 0) return true;
     const int bit = APIJysToSubFlag(exchangeID);
     if (bit != 0 && (exchanges & bit) != 0) return true;
     if (instrumentID == nullptr) return false;
     const BYTEARRAYEx<256> key(instrumentID);
-    SpinLockGuard guard(global->subscriptionLock);
-    return global->subscribedInstruments.count(key) != 0;
+    SpinLockGuard guard(lock_);
+    return instruments_.count(key) != 0;
 }
 
-void ClearSubscriptionFilter(TALVOGlobal* global) {
-    SpinLockGuard guard(global->subscriptionLock);
-    global->subscribedExchanges.store(0);
-    global->subscribedInstruments.clear();
+void SubscriptionFilter::clear() {
+    SpinLockGuard guard(lock_);
+    exchanges_.store(0);
+    instruments_.clear();
+}
+
+void SubscriptionFilter::subscribeEverything() { exchanges_.store(kSubscribeEverything); }
+void SubscriptionFilter::dropEverything() { exchanges_.store(0); }
+void SubscriptionFilter::dropExchange(const char* exchangeID) {
+    exchanges_.fetch_and(~APIJysToSubFlag(exchangeID));
 }
 
 }  // namespace TALVOAPI

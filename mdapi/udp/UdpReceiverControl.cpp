@@ -14,9 +14,9 @@
 namespace TALVOAPI {
 
 int StartSnapshotReceiver(TALVOGlobal* global, int mode, const char* host, int port) {
-    std::lock_guard<std::mutex> lock(global->udpMutex);
-    delete global->udpReceiver;  // a repeated Init: the earlier receiver ends first
-    global->udpReceiver = nullptr;
+    std::lock_guard<std::mutex> lock(global->udpReceiver().mutex);
+    delete global->udpReceiver().receiver;  // a repeated Init: the earlier receiver ends first
+    global->udpReceiver().receiver = nullptr;
     auto* receiver = new UdpRecvTh(global, mode);
     const unsigned short p = static_cast<unsigned short>(port);
     if (mode == kModeUdpBroadcast) {
@@ -32,20 +32,20 @@ int StartSnapshotReceiver(TALVOGlobal* global, int mode, const char* host, int p
         delete receiver;
         return -1;
     }
-    global->udpReceiver = receiver;
+    global->udpReceiver().receiver = receiver;
     return 0;
 }
 
 int AnnounceUdpPort(TALVOGlobal* global) {
     int port = -1;
     {
-        std::lock_guard<std::mutex> lock(global->udpMutex);
+        std::lock_guard<std::mutex> lock(global->udpReceiver().mutex);
         if (global->closing()) return -1;
-        if (global->udpReceiver == nullptr) {
-            global->udpReceiver = new UdpRecvTh(global, kModeUdp);
+        if (global->udpReceiver().receiver == nullptr) {
+            global->udpReceiver().receiver = new UdpRecvTh(global, kModeUdp);
         }
-        global->udpReceiver->stop();  // a receiver still running from an earlier login
-        port = global->udpReceiver->getunUsePort();
+        global->udpReceiver().receiver->stop();  // a receiver still running from an earlier login
+        port = global->udpReceiver().receiver->getunUsePort();
     }
     if (port < 0) {
         MD_LOG(global, 5, "getunUsePort: no free local UDP port");
@@ -58,26 +58,26 @@ int AnnounceUdpPort(TALVOGlobal* global) {
 }
 
 void StartAnnouncedReceiver(TALVOGlobal* global) {
-    std::lock_guard<std::mutex> lock(global->udpMutex);
-    UdpRecvTh* receiver = global->udpReceiver;
+    std::lock_guard<std::mutex> lock(global->udpReceiver().mutex);
+    UdpRecvTh* receiver = global->udpReceiver().receiver;
     if (receiver == nullptr || global->closing() || receiver->receiving()) return;
     receiver->startReceiving();
 }
 
 bool HasUdpReceiver(TALVOGlobal* global) {
-    std::lock_guard<std::mutex> lock(global->udpMutex);
-    return global->udpReceiver != nullptr;
+    std::lock_guard<std::mutex> lock(global->udpReceiver().mutex);
+    return global->udpReceiver().receiver != nullptr;
 }
 
 void StopUdpReceiver(TALVOGlobal* global) {
-    std::lock_guard<std::mutex> lock(global->udpMutex);
-    if (global->udpReceiver != nullptr) global->udpReceiver->stop();
+    std::lock_guard<std::mutex> lock(global->udpReceiver().mutex);
+    if (global->udpReceiver().receiver != nullptr) global->udpReceiver().receiver->stop();
 }
 
 void DeleteUdpReceiver(TALVOGlobal* global) {
-    std::lock_guard<std::mutex> lock(global->udpMutex);
-    delete global->udpReceiver;
-    global->udpReceiver = nullptr;
+    std::lock_guard<std::mutex> lock(global->udpReceiver().mutex);
+    delete global->udpReceiver().receiver;
+    global->udpReceiver().receiver = nullptr;
 }
 
 }  // namespace TALVOAPI

@@ -60,7 +60,7 @@ int UdpRecvTh::setMultiAddr(const char* group, unsigned short port) {
     // nothing of the group. The interface only chooses where the group is joined.
     newSocket();
     if (socket_->bindTo(group, port) == 0 &&
-        socket_->joinMulticastGroup(group, global_->localIP) == 0) {
+        socket_->joinMulticastGroup(group, global_->localIP()) == 0) {
         return 0;
     }
     std::printf("MD: join to %s:%d failed\n", group, static_cast<int>(port));
@@ -77,7 +77,7 @@ int UdpRecvTh::getunUsePort() {
         const int port = g_nUdpPort.fetch_add(1);
         if (port > kLastPort) return -1;
         // Not shared: another instance on the same port would take some of the datagrams.
-        if (socket_->bindTo(global_->localIP, static_cast<unsigned short>(port), false) == 0) {
+        if (socket_->bindTo(global_->localIP(), static_cast<unsigned short>(port), false) == 0) {
             MD_LOG(global_, 5, "getunUsePort [%d].\n", port);
             mode_.store(2);
             return port;
@@ -135,11 +135,11 @@ void UdpRecvTh::snapshotLoop() {
             capture->datagram(global_->link().connectionNumber(), datagram_, kept);
         }
         DecodeSnapshotKeys(datagram_, &snapshot_);
-        if (!SubscriptionFilterPasses(global_, snapshot_.exchangeID, snapshot_.instrumentID)) {
+        if (!global_->filter().passes(snapshot_.exchangeID, snapshot_.instrumentID)) {
             continue;
         }
         DecodeSnapshotBody(datagram_, &snapshot_);
-        TALVOZEPHRAMDAPI::TALVOMdSpi* spi = global_->spi.load(std::memory_order_acquire);
+        TALVOZEPHRAMDAPI::TALVOMdSpi* spi = global_->callback();
         if (spi != nullptr) spi->OnMarketData(&snapshot_);
     }
 }

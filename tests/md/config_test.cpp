@@ -50,7 +50,7 @@ class MdConfigTest : public ::testing::Test {
     };
     static Read readInstance() {
         auto* md = static_cast<TALVOMdAPIEx*>(TALVOMdApi::CreateTALVOMdApi());
-        Read r{TALVOAPI::GlobalForTest(md)->localIP, TALVOAPI::GlobalForTest(md)->logLevel()};
+        Read r{TALVOAPI::GlobalForTest(md)->localIP(), TALVOAPI::GlobalForTest(md)->logLevel()};
         md->Release();
         return r;
     }

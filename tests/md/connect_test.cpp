@@ -24,7 +24,7 @@ TEST_F(MdConnectTest, AcceptedCheckRaisesConnectedAndSendsTheCheckRequest) {
     auto* g = TALVOAPI::GlobalForTest(api());
     EXPECT_TRUE(g->isConnected());
     EXPECT_EQ(tradingDay(g), "20261214");
-    EXPECT_STREQ(g->localIP, "127.0.0.1");
+    EXPECT_STREQ(g->localIP(), "127.0.0.1");
 }
 
 TEST_F(MdConnectTest, RefusedChecksReportTheirErrorAndFailInit) {
@@ -113,7 +113,7 @@ TEST_F(MdConnectTest, SecondInitOnAHealthyConnectionKeepsIt) {
 TEST_F(MdConnectTest, UdpOnlyModesAnswerTheCheckLocally) {
     ASSERT_EQ(init("udpb://127.0.0.1:5000"), 0);
     ASSERT_TRUE(spi_.waitFor("connected", 1, 2s));
-    EXPECT_EQ(TALVOAPI::GlobalForTest(api())->mode.load(), TALVOAPI::kModeUdpBroadcast);
+    EXPECT_EQ(TALVOAPI::GlobalForTest(api())->mode(), TALVOAPI::kModeUdpBroadcast);
     EXPECT_EQ(tradingDay(TALVOAPI::GlobalForTest(api())), "");
 }
 
@@ -127,13 +127,13 @@ TEST_F(MdConnectTest, MulticastGroupOutOfRangeIsReportedAndTheNextEntryUsed) {
     EXPECT_EQ(events[0].requestID, -1);
     EXPECT_EQ(events[0].text, "Invalid multicast ip address");
     EXPECT_EQ(events[1].kind, "connected");
-    EXPECT_EQ(TALVOAPI::GlobalForTest(api())->mode.load(), TALVOAPI::kModeUdpMulticast);
-    EXPECT_STREQ(TALVOAPI::GlobalForTest(api())->localIP, "192.168.1.5");
+    EXPECT_EQ(TALVOAPI::GlobalForTest(api())->mode(), TALVOAPI::kModeUdpMulticast);
+    EXPECT_STREQ(TALVOAPI::GlobalForTest(api())->localIP(), "192.168.1.5");
 }
 
 TEST_F(MdConnectTest, MulticastLocalInterfaceMayFollowTheGroup) {
     ASSERT_EQ(init("udpm://239.255.255.255,10.0.0.9:5000"), 0);
-    EXPECT_STREQ(TALVOAPI::GlobalForTest(api())->localIP, "10.0.0.9");
+    EXPECT_STREQ(TALVOAPI::GlobalForTest(api())->localIP(), "10.0.0.9");
     EXPECT_EQ(init("udpm://239.255.255.256:5000"), -1);  // compared as text: above the range
 }
 

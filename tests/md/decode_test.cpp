@@ -88,7 +88,7 @@ TEST(MdDecodeTest, SimulatorEncodingRoundTrips) {
 // Drives a dispatch task directly: buffers in, callbacks out, on this thread.
 class MdReassemblyTest : public ::testing::Test {
   protected:
-    void SetUp() override { global_.spi.store(&spi_); }
+    void SetUp() override { global_.setCallback(&spi_); }
     void feed(const std::string& bytes) {
         data_node* node = global_.get_ptr();
         ASSERT_LE(bytes.size(), TALVOAPI::kNodePayload);

@@ -10,8 +10,6 @@
 namespace mdtest {
 namespace {
 
-using TALVOAPI::SubscriptionFilterPasses;
-
 TEST(MdSubscriptionNamesTest, ExchangeFlagsWildcardsAndInstrumentTypes) {
     struct Case {
         const char* entry;
@@ -56,7 +54,7 @@ class MdLocalFilterTest : public MdFixture {
                          : api()->UnSubscribeMarketData(array, count, 4);
     }
     bool passes(const char* exchange, const char* instrument) {
-        return SubscriptionFilterPasses(TALVOAPI::GlobalForTest(api()), exchange, instrument);
+        return TALVOAPI::GlobalForTest(api())->filter().passes(exchange, instrument);
     }
 };
 

@@ -76,7 +76,7 @@ TEST(UdpSocketTest, PortSearchSkipsATakenPort) {
     auto* api = static_cast<TALVOZEPHRAMDAPI::TALVOMdAPIEx*>(
         TALVOZEPHRAMDAPI::TALVOMdApi::CreateTALVOMdApi());
     TALVOAPI::TALVOGlobal* g = TALVOAPI::GlobalForTest(api);
-    std::strcpy(g->localIP, "127.0.0.1");
+    g->setLocalIP("127.0.0.1", 9);
     const int next = TALVOAPI::g_nUdpPort.load();
     UdpSocket taken;
     ASSERT_EQ(taken.initSocket(), 0);
