@@ -7,7 +7,7 @@
 #include "mdapi/global/TALVOGlobal.h"
 #include "mdapi/log/MdLog.h"
 #include "mdapi/subscriptions/SubscriptionFilter.h"
-#include "mdapi/udp/SnapshotDecode.h"
+#include "public/protocol/SnapshotDecode.h"
 #include "public/capture/Capture.h"
 #include "public/link/FrontSocket.h"
 #include "talvo/TALVOMdApi.h"
