@@ -52,9 +52,9 @@ void linkFronts(TradeFrontConfig& trade, MdFrontConfig& md) {
     md.link = link;
     if (md.replay.replay) {
         for (const auto& [instrument, listed] : md.replay.replay->instruments()) {
-            const bool known = std::any_of(
-                trade.instruments.begin(), trade.instruments.end(),
-                [&](const SimInstrument& i) { return i.instrument == instrument; });
+            const bool known =
+                std::any_of(trade.instruments.begin(), trade.instruments.end(),
+                            [&](const SimInstrument& i) { return i.instrument == instrument; });
             if (!known) trade.instruments.push_back({listed.exchange, instrument, listed.tick});
         }
     }

@@ -60,7 +60,8 @@ bool MdReplay::load(const std::string& path, std::string& error) {
             continue;
         }
         if (r.kind == capture::Kind::kLine) {
-            if (r.code() == TALVOAPI::md_code::kMarketData) addLines(r.monotonicNs, r.data, r.length);
+            if (r.code() == TALVOAPI::md_code::kMarketData)
+                addLines(r.monotonicNs, r.data, r.length);
         } else if (r.kind == capture::Kind::kDatagram) {
             TALVODepthMarketDataField s;
             if (TALVOAPI::SnapshotAcceptable(r.data, r.length)) {
