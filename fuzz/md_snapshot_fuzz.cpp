@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "mdapi/udp/SnapshotDecode.h"
+#include "public/protocol/SnapshotDecode.h"
 #include "public/protocol/UdpSnapshotLayout.h"
 
 namespace {

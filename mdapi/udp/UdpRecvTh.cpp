@@ -7,9 +7,9 @@
 #include "mdapi/global/TALVOGlobal.h"
 #include "mdapi/log/MdLog.h"
 #include "mdapi/subscriptions/SubscriptionFilter.h"
-#include "mdapi/udp/SnapshotDecode.h"
 #include "public/capture/Capture.h"
 #include "public/link/FrontSocket.h"
+#include "public/protocol/SnapshotDecode.h"
 #include "talvo/TALVOMdApi.h"
 
 namespace TALVOAPI {

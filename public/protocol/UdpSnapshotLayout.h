@@ -1,5 +1,5 @@
 // The binary market-data snapshot of the UDP broadcast and multicast feeds, described once:
-// the library decodes datagrams with it (mdapi/udp/SnapshotDecode), the simulator and the
+// the library decodes datagrams with it (public/protocol/SnapshotDecode), the simulator and the
 // benchmarks encode them with it. Constant data and inline functions; any thread; nothing
 // allocates. Integers and doubles are little-endian (the machine's order), unpadded.
 //

@@ -4,11 +4,14 @@
 #include <arpa/inet.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <memory>
 
 #include "sim/app/AccountOptions.h"
 #include "sim/app/AccountServiceOptions.h"
 #include "sim/app/VenueFiles.h"
+#include "sim/md/MdReplay.h"
 #include "sim/net/FrontAddress.h"
 
 namespace talvo::sim {
@@ -98,6 +101,44 @@ bool parseMulticastOption(const std::string& text, MdUdpConfig& udp) {
     return true;
 }
 
+// "max" (0: no waiting) or a factor above 0.
+bool parseSpeed(const std::string& text, double& speed) {
+    if (text == "max") {
+        speed = 0;
+        return true;
+    }
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !std::isfinite(value) || !(value > 0)) return false;
+    speed = value;
+    return true;
+}
+
+// The replay options belong together: --speed and --loop need --replay, --replay needs --md;
+// the file is read here so that a bad one stops the program before it listens.
+bool finishReplayOptions(SimOptions& options, bool speedGiven, std::string& error) {
+    MdReplayConfig& replay = options.md.replay;
+    if (options.replayPath.empty()) {
+        if (speedGiven || replay.loop) {
+            error = "--speed and --loop need --replay";
+            return false;
+        }
+        return true;
+    }
+    if (!options.runMd) {
+        error = "--replay needs --md (the md front publishes the replay)";
+        return false;
+    }
+    auto loaded = std::make_shared<MdReplay>();
+    std::string why;
+    if (!loaded->load(options.replayPath, why)) {
+        error = "--replay " + options.replayPath + ": " + why;
+        return false;
+    }
+    replay.replay = std::move(loaded);
+    return true;
+}
+
 }  // namespace
 
 const char* simUsage() {
@@ -110,6 +151,16 @@ const char* simUsage() {
            "                            instrument to 127.255.255.255:PORT\n"
            "  --md-udpm GROUP:PORT[,INTERFACE]  with --md: also send them to the multicast\n"
            "                            group through INTERFACE (default 127.0.0.1, loopback)\n"
+           "  --replay FILE             with --md: publish the md market data of a capture file\n"
+           "                            (TALVO_CAPTURE) instead of the random walk, to TCP and\n"
+           "                            \"udp\" subscribers and the --md-udpb/--md-udpm outputs,\n"
+           "                            in recorded order; replayed instruments are added to\n"
+           "                            the venue (exchange as recorded, tick guessed from the\n"
+           "                            prices). Venue trades do not show in the replay\n"
+           "  --speed N|max             replay N times as fast as recorded (default 1; N may\n"
+           "                            be fractional, above 0); max: no waiting\n"
+           "  --loop                    start the replay again from the first snapshot at the\n"
+           "                            end (without it the replay stops; the fronts go on)\n"
            "  --account ID:PASSWORD     an account that may log in (repeatable); IDs are padded\n"
            "                            with '0' to 12 characters. Without --account and\n"
            "                            --config: 000000000123 with password \"secret\".\n"
@@ -164,7 +215,16 @@ const char* simUsage() {
            "                  3 last > comparePrice, 4 last < comparePrice\n"
            "  priceReference  1 the last trade price (the only one kept)\n"
            "  breakDownTimes  trades meeting the condition before it fires (0 and 1: the first)\n"
-           "Market-maker quotes (1121) rest as a bid and an ask and trade like orders.\n";
+           "Market-maker quotes (1121) rest as a bid and an ask and trade like orders.\n"
+           "During a replay the venue keeps each instrument's last replayed best bid and ask\n"
+           "(BidPrice1/BidVolume1, AskPrice1/AskVolume1) as a market outside the venue:\n"
+           "  a buy at or above AskPrice1 trades at AskPrice1, a sell at or below BidPrice1\n"
+           "  at BidPrice1, up to the recorded volume there (what orders took of it is gone\n"
+           "  until the next snapshot); the venue's own orders and the recorded level meet\n"
+           "  an order best price first, the venue's first at an equal price;\n"
+           "  what does not trade rests, and trades at its own price, best first, when a\n"
+           "  later snapshot's AskPrice1 (for a buy) or BidPrice1 (for a sell) reaches it,\n"
+           "  up to that snapshot's volume.\n";
 }
 
 bool parseSimCommandLine(const std::vector<std::string>& args, SimOptions& options,
@@ -175,6 +235,7 @@ bool parseSimCommandLine(const std::vector<std::string>& args, SimOptions& optio
     bool accountsGiven = false;
     std::vector<SimBankLink> banks;
     bool banksGiven = false;
+    bool speedGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&](std::string& out) {
@@ -222,6 +283,21 @@ bool parseSimCommandLine(const std::vector<std::string>& args, SimOptions& optio
                 error = "--md-udpm wants GROUP:PORT[,INTERFACE] (group 224.0.0.0-239.255.255.255)";
                 return false;
             }
+        } else if (arg == "--replay") {
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = "--replay wants a capture FILE";
+                return false;
+            }
+            options.replayPath = v;
+        } else if (arg == "--speed") {
+            if (!value(v) || !parseSpeed(v, options.md.replay.speed)) {
+                error = "--speed wants a factor above 0 or max";
+                return false;
+            }
+            speedGiven = true;
+        } else if (arg == "--loop") {
+            options.md.replay.loop = true;
         } else if (arg == "--account") {
             if (!value(v)) return false;
             SimAccount account;
@@ -325,7 +401,7 @@ bool parseSimCommandLine(const std::vector<std::string>& args, SimOptions& optio
                 " (use --allow-non-loopback)";
         return false;
     }
-    return true;
+    return finishReplayOptions(options, speedGiven, error);
 }
 
 }  // namespace talvo::sim

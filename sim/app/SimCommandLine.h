@@ -13,7 +13,8 @@ namespace talvo::sim {
 struct SimOptions {
     TradeFrontConfig trade;  // listen address defaults to tcp://127.0.0.1:17001
     bool runMd = false;      // --md given: also run the md front (feed every 500 ms)
-    MdFrontConfig md;
+    MdFrontConfig md;        // --replay FILE: md.replay holds the file's snapshots
+    std::string replayPath;
     bool help = false;
     bool verbose = false;
     bool control = false;  // --control: read control commands from standard input

@@ -1,7 +1,9 @@
 // talvo-front-sim: runs the simulated trade front (and, with --md tcp://HOST:PORT, the md
 // front publishing the venue's instruments every 500 ms, linked to the trade front so quote
-// requests reach its subscribers) until SIGINT or SIGTERM. With --control a reader thread takes
-// control commands (repeal, notice, bill) from standard input.
+// requests reach its subscribers) until SIGINT or SIGTERM. With --replay FILE the md front
+// publishes the capture's market data instead, once both fronts listen, and the venue follows
+// its prices. With --control a reader thread takes control commands (repeal, notice, bill) from
+// standard input.
 // The signals are blocked before any thread starts and taken with sigwait on the main thread,
 // so the io thread never sees them.
 #include <pthread.h>
@@ -20,6 +22,7 @@
 #include "sim/app/SimCommandLine.h"
 #include "sim/link/VenueLink.h"
 #include "sim/md/MdFront.h"
+#include "sim/md/MdReplay.h"
 #include "sim/net/SimLog.h"
 #include "sim/trade/TradeFront.h"
 
@@ -75,6 +78,12 @@ int main(int argc, char** argv) {
         if (udp.groupPort > 0) {
             std::printf("publishing md udpm %s:%d,%s\n", udp.group.c_str(), udp.groupPort,
                         udp.groupInterface.c_str());
+        }
+        if (const auto& replay = options.md.replay.replay) {
+            std::printf("replaying %zu snapshots of %zu instruments (%zu records left out)\n",
+                        replay->snapshots().size(), replay->instruments().size(),
+                        replay->skipped());
+            md->startReplay();
         }
     }
     std::fflush(stdout);

@@ -6,23 +6,40 @@
 #include "public/wire/LayoutCodec.h"
 #include "sim/link/VenueLink.h"
 #include "sim/md/MdHandlers.h"
+#include "sim/md/MdReplay.h"
 #include "sim/net/FrontSession.h"
 #include "sim/net/LineFields.h"
 #include "sim/net/SimLog.h"
 
 namespace talvo::sim {
+namespace {
+
+// The feed's instruments and, with a replay, the replayed ones (on their recorded exchange).
+std::map<std::string, std::string> listingsOf(const MdFeed& feed, const MdReplayConfig& replay) {
+    std::map<std::string, std::string> out = feed.listings();
+    if (replay.replay) {
+        for (const auto& [instrument, listed] : replay.replay->instruments()) {
+            out.emplace(instrument, listed.exchange);
+        }
+    }
+    return out;
+}
+
+}  // namespace
 
 MdFront::MdFront(MdFrontConfig config)
     : LineServer("md", config.listen),
       config_(config),
       feed_(config.feed),
-      subscriptions_(feed_.listings()),
+      subscriptions_(listingsOf(feed_, config.replay)),
       link_(config.link),
       udp_(config.udp) {
     registerMdHandlers(builtIn_, *this);
     if (link_) link_->attachMd(this);
     const auto period = config.feed.period;
-    if (period.count() > 0) feedThread_ = std::thread([this, period] { feedLoop(period); });
+    if (period.count() > 0 && !config.replay.replay) {
+        feedThread_ = std::thread([this, period] { feedLoop(period); });
+    }
 }
 
 MdFront::~MdFront() {
@@ -33,6 +50,7 @@ MdFront::~MdFront() {
     }
     feedStop_.notify_all();
     if (feedThread_.joinable()) feedThread_.join();
+    if (replayThread_.joinable()) replayThread_.join();
     stop();
 }
 
@@ -46,11 +64,13 @@ void MdFront::updateConfig(const std::function<void(MdFrontConfig&)>& change) {
     const ListenConfig listen = config_.listen;
     const MdFeedConfig feed = config_.feed;
     const std::shared_ptr<VenueLink> link = config_.link;
+    const MdReplayConfig replay = config_.replay;
     MdUdpConfig udp = config_.udp;
     change(config_);
     config_.listen = listen;
     config_.feed = feed;
     config_.link = link;
+    config_.replay = replay;
     udp.refusedPorts = config_.udp.refusedPorts;
     config_.udp = udp;
 }
@@ -88,6 +108,10 @@ size_t MdFront::publishOnce() {
         std::lock_guard<std::mutex> lock(feedMutex_);
         feed_.nextRound(config().tradingDay, lines);
     }
+    return publishLines(lines);
+}
+
+size_t MdFront::publishLines(const std::vector<MdFeedLine>& lines) {
     size_t sent = udp_.publishSnapshots(lines);
     for (const SessionInfo& info : sessions()) {
         if (info.account.empty()) continue;  // only logged-in sessions get market data

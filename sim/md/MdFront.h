@@ -5,12 +5,16 @@
 // period is set, or on demand) to the logged-in sessions that subscribed to them (over TCP,
 // or as datagrams to a "udp" mode session's port), binary snapshots of every instrument to
 // the configured broadcast address and multicast group, and quote-request notices (120) that the
-// trade front reports through the venue link. Public methods may be called from any thread;
-// handlers run on the io thread.
+// trade front reports through the venue link. With a replay configured it publishes the
+// captured snapshots instead of the feed (MdFrontReplay.cpp), and the venue learns each one
+// through the link. Public methods may be called from any thread; handlers run on the io
+// thread.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -45,12 +49,22 @@ class MdFront : public LineServer {
     // returns the lines sent.
     size_t publishOnce();
 
+    // Starts publishing the configured replay on a thread of its own, at its recorded pacing;
+    // false when none is configured or it started before. Each snapshot goes to the venue
+    // (through the link) first, then to the sessions subscribed to it and the UDP outputs.
+    bool startReplay();
+    // Snapshots the replay has published so far (over all passes), and whether it has come
+    // to its end (never with loop).
+    std::uint64_t replayed() const { return replayed_.load(); }
+    bool replayEnded() const { return replayEnded_.load(); }
+
     // Every session's subscriptions (the handlers keep them; tests may look).
     MdSubscriptions& subscriptions() { return subscriptions_; }
     // Sends the quote-request notice (120) to every logged-in session subscribed to quote
     // requests of its instrument; returns how many.
     size_t publishQuoteRequest(const TALVOQuoteSubscribeRtnField& notice);
-    // A venue trade: the instrument's next snapshot carries its price and volume.
+    // A venue trade: the instrument's next snapshot carries its price and volume. A replay
+    // publishes what was recorded: venue trades do not show in it.
     void noteTrade(const std::string& instrument, double price, long volume);
 
     // A "udp" mode session's announced port (1014): its market data goes there as datagrams
@@ -71,6 +85,9 @@ class MdFront : public LineServer {
 
   private:
     void feedLoop(std::chrono::milliseconds period);
+    size_t publishLines(const std::vector<MdFeedLine>& lines);
+    void replayLoop();
+    bool waitUntil(std::chrono::steady_clock::time_point due);  // false once stopping
     void publishLegQuotes(const std::vector<MdFeedLine>& lines);
 
     mutable std::mutex configMutex_;
@@ -89,6 +106,9 @@ class MdFront : public LineServer {
     mutable std::mutex unicastMutex_;
     std::unordered_map<SessionId, int> unicastPorts_;  // unicastMutex_
     std::thread feedThread_;
+    std::thread replayThread_;
+    std::atomic<std::uint64_t> replayed_{0};
+    std::atomic<bool> replayEnded_{false};
 };
 
 }  // namespace talvo::sim

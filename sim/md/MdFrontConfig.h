@@ -47,6 +47,15 @@ struct MdUdpConfig {
 };
 
 class VenueLink;
+class MdReplay;
+
+// A capture's market data published in place of the random walk (MdReplay.h): each snapshot
+// after its recorded gap to the one before, divided by `speed`.
+struct MdReplayConfig {
+    std::shared_ptr<const MdReplay> replay;  // null: the random-walk feed
+    double speed = 1.0;                      // 0: no waiting at all ("--speed max")
+    bool loop = false;                       // at the end, start again from the first
+};
 
 struct MdFrontConfig {
     // Defined out of line: a "MdFrontConfig config = {}" argument is then one call rather than
@@ -65,6 +74,8 @@ struct MdFrontConfig {
     bool combinedMarketData = true;  // false: 1010 is answered with a short 1018 line
     MdFeedConfig feed;
     MdUdpConfig udp;  // the outputs are opened at construction; refusedPorts may change
+    // With a replay the front publishes it (from startReplay()) and never runs the feed.
+    MdReplayConfig replay;
     // Shared with the trade front of the same process: quote requests and trades reach this
     // front through it. Null: a front of its own.
     std::shared_ptr<VenueLink> link;

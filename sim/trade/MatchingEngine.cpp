@@ -80,16 +80,26 @@ MatchingEngine::InsertResult MatchingEngine::insert(const TALVOInsertOrderField&
     result.order = order;
     result.events.push_back({VenueEventKind::Status, order, {}});
 
-    match(order, listing->second.book, result.events);
+    match(order, listing->second, result.events);
     if (order.remaining() > 0)
         listing->second.book.add(order.side(), order.priceTicks, order.zphOrderID);
     orders_[order.zphOrderID] = order;
     return result;
 }
 
-void MatchingEngine::match(VenueOrder& incoming, OrderBook& book, std::vector<VenueEvent>& events) {
+void MatchingEngine::match(VenueOrder& incoming, Listing& listing,
+                           std::vector<VenueEvent>& events) {
+    OrderBook& book = listing.book;
     while (incoming.remaining() > 0) {
         auto restingNumber = book.bestCrossing(incoming.side(), incoming.priceTicks);
+        const MarketSide market = marketSideFor(listing, incoming);
+        if (market.volume != nullptr &&
+            (!restingNumber ||
+             marketFirst(market.price, orders_.at(*restingNumber).request.insertPrice,
+                         incoming.side(), listing.instrument.tick))) {
+            fillFromMarket(incoming, market.price, *market.volume, events);
+            continue;
+        }
         if (!restingNumber) return;
         VenueOrder& resting = orders_.at(*restingNumber);
         VenueTrade trade;

@@ -1,8 +1,9 @@
 // The venue's orders and books: checks an order, matches it against the other side of its
 // instrument's book (price-time priority, trades at the resting order's price, orders of all
-// accounts meet, including an account's own), rests what is left, and cancels. Every change
-// comes back as VenueEvents in the order they happened. Not thread-safe: VenueState's mutex
-// guards it.
+// accounts meet, including an account's own), rests what is left, and cancels. During a
+// replay an instrument also has a market outside the venue, the best bid and ask of the last
+// replayed snapshot, that orders meet too (MarketMatching.cpp). Every change comes back as
+// VenueEvents in the order they happened. Not thread-safe: VenueState's mutex guards it.
 #pragma once
 
 #include <map>
@@ -37,6 +38,15 @@ struct CancelKey {
     long sessionNumber = -1;
 };
 
+// The best bid and ask of a replayed snapshot. A side whose price is not above 0 or whose
+// volume is not above 0 is absent.
+struct MarketQuote {
+    double bid = 0.0;
+    double ask = 0.0;
+    long bidVolume = 0;
+    long askVolume = 0;
+};
+
 class MatchingEngine {
   public:
     MatchingEngine(const std::vector<SimInstrument>& instruments, long firstOrderNumber);
@@ -64,6 +74,12 @@ class MatchingEngine {
     // Cancels the account's working orders on the exchange (every exchange when empty).
     std::vector<VenueEvent> cancelAll(const std::string& account, const std::string& exchange);
 
+    // The instrument's market from now on (nothing for one the venue does not list). Resting
+    // orders it crosses trade at once at their own price, best first, up to its volume: bids
+    // at or above its ask, asks at or below its bid. Later orders meet what is left of its
+    // volume at its price (see match()). The events of the trades.
+    std::vector<VenueEvent> followMarket(const std::string& instrument, const MarketQuote& quote);
+
     bool knowsExchange(const std::string& exchange) const;
     // One more than the highest localOrderID the account has used (1 for a new account).
     long nextLocalOrderID(const std::string& account) const;
@@ -84,10 +100,27 @@ class MatchingEngine {
     struct Listing {
         SimInstrument instrument;
         OrderBook book;
+        MarketQuote market;  // the volumes are what is left of the snapshot's
+    };
+    // The market's side an order reaches: its price and the volume left there.
+    struct MarketSide {
+        double price = 0.0;
+        long* volume = nullptr;  // null: the order does not reach the market
     };
     using LocalKey = std::tuple<std::string, long, long>;  // account, session, localOrderID
 
-    void match(VenueOrder& incoming, OrderBook& book, std::vector<VenueEvent>& events);
+    // Meets the incoming order with the resting orders and the market, best price first; at
+    // one price the resting orders go first.
+    void match(VenueOrder& incoming, Listing& listing, std::vector<VenueEvent>& events);
+    static MarketSide marketSideFor(Listing& listing, const VenueOrder& order);
+    static bool marketFirst(double marketPrice, double restingPrice, Side side, double tick);
+    // One trade of the order with the market at price, up to volume (which it takes).
+    void fillFromMarket(VenueOrder& order, double price, long& volume,
+                        std::vector<VenueEvent>& events);
+    // Resting orders of the other side than incomingSide that an order of that side limited at
+    // limitTicks would meet, best first, trade with the market's volume at their own price.
+    void sweep(Listing& listing, Side incomingSide, long limitTicks, long& volume,
+               std::vector<VenueEvent>& events);
     void cancelWorking(VenueOrder& order, std::vector<VenueEvent>& events);
     VenueOrder* find(const CancelKey& key);
 

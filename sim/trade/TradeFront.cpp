@@ -1,6 +1,7 @@
 // The simulated trade front (see TradeFront.h).
 #include "sim/trade/TradeFront.h"
 
+#include "sim/link/VenueLink.h"
 #include "sim/net/FrontSession.h"
 #include "sim/net/LineFields.h"
 #include "sim/net/SimLog.h"
@@ -18,14 +19,18 @@ TradeFront::TradeFront(TradeFrontConfig config)
                      return venue_.accounts().moveCash(account, delta);
                  }),
       services_(config.services),
-      statusBoard_(config.reference.initialStatus) {
+      statusBoard_(config.reference.initialStatus),
+      link_(config.link) {
     registerTradeHandlers(builtIn_, *this);
+    if (link_) link_->attachTrade(this);
     if (!config.reference.statusSchedule.empty()) {
         statusBoard_.startSchedule(*this, config.reference.statusSchedule);
     }
 }
 
 TradeFront::~TradeFront() {
+    // Before stop(): a replayed snapshot on its way waits for the io thread, still running.
+    if (link_) link_->detachTrade(this);
     statusBoard_.stopSchedule();
     stop();
 }
@@ -48,6 +53,10 @@ void TradeFront::setVersionCheckReply(VersionCheckReply reply) {
 
 void TradeFront::deliver(const Deliveries& deliveries) {
     for (const Delivery& d : deliveries) send(d.session, d.bytes);
+}
+
+void TradeFront::followMarket(const TALVODepthMarketDataField& snapshot) {
+    runOnIoThread([this, &snapshot] { deliver(venue_.followMarket(snapshot).returns); });
 }
 
 void TradeFront::setHandler(int code, LineHandler handler) {

@@ -35,6 +35,10 @@ class TradeFront : public LineServer {
     AccountServices& services() { return services_; }
     // Sends each delivery to its session, in order (sessions gone meanwhile are skipped).
     void deliver(const Deliveries& deliveries);
+    // A replayed snapshot (through the venue link): the venue follows its prices and the
+    // returns of the trades it causes go out. Runs on the io thread, so they keep their order
+    // with the answers of the sessions' own requests; returns once done.
+    void followMarket(const TALVODepthMarketDataField& snapshot);
 
     // A test's handler for a code, used instead of the built-in one; an empty handler makes the
     // code unanswered. clearHandler() gives the code back to the built-in handler.
@@ -56,6 +60,7 @@ class TradeFront : public LineServer {
     LineDispatcher overrides_;                  // io thread
     std::unordered_map<int, bool> overridden_;  // io thread: code -> has a test's handler
     ExchangeStatusBoard statusBoard_;           // runs the configured status schedule
+    const std::shared_ptr<VenueLink> link_;     // the configuration's, attached while alive
 };
 
 }  // namespace talvo::sim

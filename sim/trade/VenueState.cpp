@@ -1,6 +1,9 @@
 // Shared state of the simulated trade venue (see VenueState.h).
 #include "sim/trade/VenueState.h"
 
+#include <cmath>
+#include <cstring>
+
 #include "common/ErrorCatalogue.h"
 #include "sim/trade/TradeLines.h"
 
@@ -102,6 +105,29 @@ VenueState::CancelAllOutcome VenueState::cancelAll(const std::string& account,
     auto events = engine_.cancelAll(account, exchange);
     outcome.cancelledCount = static_cast<int>(events.size());
     outcome.returns = publishLocked(events);
+    return outcome;
+}
+
+VenueState::MarketOutcome VenueState::followMarket(const TALVODepthMarketDataField& snapshot) {
+    const std::string instrument(snapshot.instrumentID,
+                                 strnlen(snapshot.instrumentID, sizeof snapshot.instrumentID));
+    MarketQuote quote;
+    quote.bid = snapshot.BidPrice1;
+    quote.ask = snapshot.AskPrice1;
+    quote.bidVolume = snapshot.BidVolume1;
+    quote.askVolume = snapshot.AskVolume1;
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto events = engine_.followMarket(instrument, quote);
+    MarketOutcome outcome;
+    outcome.returns = publishLocked(events);
+    for (const VenueEvent& e : events) {
+        if (e.kind == VenueEventKind::Trade) outcome.trades.push_back(e.trade);
+    }
+    fireTriggersLocked(instrument, outcome.trades, outcome.returns);
+    // The recorded last price is the market's: positions are marked at it.
+    if (std::isfinite(snapshot.lastPrice) && snapshot.lastPrice > 0) {
+        accounts_.noteLastPrice(instrument, snapshot.lastPrice);
+    }
     return outcome;
 }
 

@@ -63,6 +63,16 @@ class VenueState {
     };
     CancelAllOutcome cancelAll(const std::string& account, const std::string& exchange);
 
+    // A replayed snapshot of an instrument: its best bid and ask (with their volumes) become
+    // the market outside the venue that orders meet (MatchingEngine::followMarket), its last
+    // price the instrument's last price; the returns and trades of the resting orders it
+    // reaches. Condition orders count the trades.
+    struct MarketOutcome {
+        Deliveries returns;
+        std::vector<VenueTrade> trades;
+    };
+    MarketOutcome followMarket(const TALVODepthMarketDataField& snapshot);
+
     // Market-maker quotes (VenueQuotes.cpp). request.accountID must be padded. A quote rests
     // as a bid and an ask; its legs trade like orders and are reported as 121/122/123.
     struct QuoteOutcome {

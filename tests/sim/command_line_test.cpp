@@ -12,8 +12,10 @@
 
 #include "common/EncryptOpt.h"
 #include "sim/app/SimCommandLine.h"
+#include "sim/md/MdReplay.h"
 #include "sim/net/FrontAddress.h"
 #include "sim/testing/LineClient.h"
+#include "support/ReplayCapture.h"
 
 namespace talvo::sim {
 namespace {
@@ -335,6 +337,125 @@ TEST(FrontSimProgram, HelpAndBadArguments) {
     ASSERT_GT(pid, 0);
     EXPECT_EQ(waitExit(pid), 2);
     fclose(out);
+}
+
+// A capture of three snapshots: IF2612, zz9 (not a venue instrument), IF2612.
+class ThreeSnapshots {
+  public:
+    ThreeSnapshots() {
+        using talvo::test::replaySnapshot;
+        capture_.received(replaySnapshot("IF2612", "CFFEX", 4000.2, 4000.0, 4000.4, 1, "09:00:00"));
+        capture_.received(replaySnapshot("zz9", "DCE", 12.5, 12.0, 13.0, 1, "09:00:01"));
+        capture_.received(replaySnapshot("IF2612", "CFFEX", 4000.6, 4000.4, 4000.8, 1, "09:00:02"));
+        capture_.received("1011|7|*||0|0");
+        path_ = capture_.finish();
+    }
+    const std::string& path() const { return path_; }
+    const std::string& dir() const { return capture_.dir(); }
+
+  private:
+    talvo::test::ReplayCapture capture_;
+    std::string path_;
+};
+
+TEST(SimCommandLine, ReplayOptions) {
+    ThreeSnapshots capture;
+    std::string error;
+    SimOptions o;
+    ASSERT_TRUE(parseSimCommandLine(
+        {"--md", "tcp://127.0.0.1:0", "--replay", capture.path(), "--speed", "2.5", "--loop"}, o,
+        error))
+        << error;
+    ASSERT_TRUE(o.md.replay.replay);
+    EXPECT_EQ(o.md.replay.replay->snapshots().size(), 3u);
+    EXPECT_DOUBLE_EQ(o.md.replay.speed, 2.5);
+    EXPECT_TRUE(o.md.replay.loop);
+    SimOptions fastest;
+    ASSERT_TRUE(parseSimCommandLine(
+        {"--md", "tcp://127.0.0.1:0", "--replay", capture.path(), "--speed", "max"}, fastest,
+        error))
+        << error;
+    EXPECT_EQ(fastest.md.replay.speed, 0.0);
+    EXPECT_FALSE(fastest.md.replay.loop);
+    SimOptions plain;
+    ASSERT_TRUE(parseSimCommandLine({"--md", "tcp://127.0.0.1:0"}, plain, error)) << error;
+    EXPECT_FALSE(plain.md.replay.replay);
+
+    const std::string md = "tcp://127.0.0.1:0";
+    const std::string noSnapshot = capture.dir() + "/none.tcap";
+    talvo::test::ReplayCapture empty;
+    empty.received("1011|7|*||0|0");
+    const std::vector<std::vector<std::string>> bad = {
+        {"--speed", "2"},  // no --replay
+        {"--loop"},
+        {"--replay", capture.path()},  // no --md
+        {"--md", md, "--replay", capture.path(), "--speed", "0"},
+        {"--md", md, "--replay", capture.path(), "--speed", "-1"},
+        {"--md", md, "--replay", capture.path(), "--speed", "x"},
+        {"--md", md, "--replay", capture.path(), "--speed", "2x"},
+        {"--md", md, "--replay", capture.path(), "--speed", "nan"},
+        {"--md", md, "--replay", capture.path(), "--speed", "inf"},
+        {"--md", md, "--replay", capture.path(), "--speed"},
+        {"--md", md, "--replay", ""},
+        {"--md", md, "--replay", noSnapshot},
+        {"--md", md, "--replay", empty.finish()},
+    };
+    for (const auto& args : bad) {
+        SimOptions refused;
+        EXPECT_FALSE(parseSimCommandLine(args, refused, error)) << args.back();
+        EXPECT_FALSE(error.empty()) << args.back();
+    }
+}
+
+TEST(FrontSimProgram, ReplaysACaptureAndRefusesABadOne) {
+    ThreeSnapshots capture;
+    FILE* out = nullptr;
+    pid_t pid = spawnSim({"--trade", "tcp://127.0.0.1:0", "--md", "tcp://127.0.0.1:0", "--replay",
+                          capture.path(), "--speed", "max", "--loop"},
+                         &out);
+    ASSERT_GT(pid, 0);
+    EXPECT_GT(listeningPort(out, "trade"), 0);
+    const int mdPort = listeningPort(out, "md");
+    ASSERT_GT(mdPort, 0);
+    char buffer[256] = {};
+    ASSERT_NE(fgets(buffer, sizeof buffer, out), nullptr);
+    EXPECT_EQ(std::string(buffer), "replaying 3 snapshots of 2 instruments (0 records left out)\n");
+
+    testing::LineClient md;
+    ASSERT_TRUE(md.connect(static_cast<std::uint16_t>(mdPort)));
+    md.sendLine("1002|15|1|cpp|-1");
+    md.sendLine("1055|1|579|864|000000000123|cipher|15");
+    md.sendLine("1011|2|*");
+    // Looping, the recorded order comes round again and again.
+    std::vector<std::string> instruments;
+    while (instruments.size() < 7) {
+        auto line = md.readLine(3s);
+        ASSERT_TRUE(line) << "no market data";
+        if (line->rfind("1015|", 0) != 0) continue;
+        const size_t from = line->find('|', 5) + 1;
+        instruments.push_back(line->substr(from, line->find('|', from) - from));
+    }
+    const size_t first = instruments[0] == "zz9" ? 2 : instruments[1] == "zz9" ? 0 : 1;
+    const std::vector<std::string> cycle = {"IF2612", "zz9", "IF2612"};
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(instruments[first + i], cycle[i]) << i;
+    for (size_t i = first; i + 3 < instruments.size(); ++i) {
+        EXPECT_EQ(instruments[i], instruments[i + 3]) << i;
+    }
+    kill(pid, SIGTERM);
+    EXPECT_EQ(waitExit(pid), 0);
+    fclose(out);
+
+    // Refused before listening: a file with no snapshot, a speed of 0.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--md", "tcp://127.0.0.1:0", "--replay", capture.dir()},
+          std::vector<std::string>{"--md", "tcp://127.0.0.1:0", "--replay", capture.path(),
+                                   "--speed", "0"}}) {
+        pid = spawnSim(args, &out);
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(fgets(buffer, sizeof buffer, out), nullptr);  // nothing listened
+        EXPECT_EQ(waitExit(pid), 2);
+        fclose(out);
+    }
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <ctime>
 #include <string>
 
-#include "mdapi/udp/SnapshotDecode.h"
+#include "public/protocol/SnapshotDecode.h"
 #include "public/protocol/UdpSnapshotLayout.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The UDP snapshot decoder (see SnapshotDecode.h). Reads every field with memcpy at its
 // offset; never casts the datagram to a structure.
-#include "mdapi/udp/SnapshotDecode.h"
+#include "public/protocol/SnapshotDecode.h"
 
 #include <cstdint>
 #include <cstring>

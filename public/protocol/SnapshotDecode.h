@@ -1,6 +1,7 @@
 // Decoding of the binary UDP market-data snapshot (layout in public/protocol/
-// UdpSnapshotLayout.h) into the md record. No socket, no allocation, no shared state: the
-// datagram receiver calls it for every datagram on its own thread; any thread may.
+// UdpSnapshotLayout.h) into the md record. No socket, no allocation, no shared state: the md
+// library's datagram receiver calls it for every datagram on its own thread, the simulator's
+// replay for the datagrams of a capture; any thread may.
 #pragma once
 
 #include <cstddef>
