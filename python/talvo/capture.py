@@ -14,11 +14,14 @@ version this reader does not know, raises ValueError naming the reason.
 import array
 import enum
 import os
-from typing import Any, Dict, Iterator, List, Union
+from typing import TYPE_CHECKING, Any, Dict, Iterator, List, Union
 
 from talvo import _talvo
 
-Path = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
+if TYPE_CHECKING:
+    import pandas
+
+StrOrBytesPath = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
 
 
 class Kind(enum.IntEnum):
@@ -112,7 +115,7 @@ class Reader:
     """The records of one capture file in file order; read(path) makes one. The file is
     open until the last record is read or close() (or the end of a with block)."""
 
-    def __init__(self, path: Path) -> None:
+    def __init__(self, path: StrOrBytesPath) -> None:
         self._file = _talvo._CaptureFile(os.fsencode(path))
 
     def __iter__(self) -> Iterator[Record]:
@@ -136,13 +139,14 @@ class Reader:
         self.close()
 
 
-def read(path: Path) -> Reader:
+def read(path: StrOrBytesPath) -> Reader:
     """Iterates the records of capture file `path` (str, bytes or os.PathLike) as Record
     objects. Opens the file at once: OSError or ValueError here, not at the first record."""
     return Reader(path)
 
 
-def market_data(path: Path, as_list: bool = False) -> Any:
+def market_data(path: StrOrBytesPath,
+                as_list: bool = False) -> Union["pandas.DataFrame", List[Dict[str, Any]]]:
     """Every snapshot of capture file `path`, one row each in file order: the capture's
     wall_ns, monotonic_ns and connection, then every member of TALVODepthMarketDataField
     under its name. A pandas DataFrame when pandas imports and as_list is false; else a

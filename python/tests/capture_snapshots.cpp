@@ -23,10 +23,10 @@ template <size_t N>
 void printValue(const char (&text)[N]) {
     printHex(text, N);
 }
-void printValue(char c) { printHex(&c, 1); }
+[[maybe_unused]] void printValue(char c) { printHex(&c, 1); }
 void printValue(long v) { std::printf("%ld", v); }
 void printValue(int v) { std::printf("%d", v); }
-void printValue(short v) { std::printf("%d", v); }
+[[maybe_unused]] void printValue(short v) { std::printf("%d", v); }
 void printValue(double v) { std::printf("%a", v); }
 
 void print(const talvo::capture::Record& r, const TALVODepthMarketDataField& s) {
@@ -35,7 +35,7 @@ void print(const talvo::capture::Record& r, const TALVODepthMarketDataField& s) 
 #define TALVO_PRINT_MEMBER(Rec, m, Kind, width) \
     std::printf(" %s=", #m);                    \
     printValue(s.m);
-    TALVO_RECORD_LAYOUT_TALVODepthMarketDataField(TALVO_PRINT_MEMBER)
+    TALVO_RECORD_LAYOUT_TALVODepthMarketDataField(TALVO_PRINT_MEMBER);
 #undef TALVO_PRINT_MEMBER
     std::printf("\n");
 }

@@ -88,8 +88,8 @@ def test_read_sees_the_lines_of_both_directions_in_order(md_capture):
     times = [r.monotonic_ns for r in records]
     assert times == sorted(times) and times[0] < times[-1]
     assert abs(records[-1].wall_ns - time.time_ns()) < 600e9
-    login_line = next(r for r in records if r.direction == capture.Direction.OUT)
-    assert login_line.code == 1055 and login_line.text.startswith("1055|")
+    login_line = next(r for r in records if r.code == 1055)
+    assert login_line.direction is capture.Direction.OUT and login_line.text.startswith("1055|")
     assert b"secret" not in login_line.data and b"******" in login_line.data
     assert any(r.code == 1015 and r.direction == capture.Direction.IN for r in records)
 
@@ -260,7 +260,8 @@ def test_lost_records_and_values_this_reader_does_not_know(tmp_path):
 
     path = tmp_path / "hand.tcap"
     path.write_bytes(HEADER + record(0, 1, 1, b"1017|x") + record(1, 0, 1, struct.pack("<Q", 7))
-                     + record(0, 0, 1, b"abc") + record(9, 4, 5, b"\x01\x02") + record(0, 0, 1, b""))
+                     + record(0, 0, 1, b"abc") + record(9, 4, 5, b"\x01\x02")
+                     + record(0, 0, 1, b""))
     line, lost, no_code, unknown, empty = capture.read(path)
     assert (line.kind, line.direction, line.code, line.data) == (
         capture.Kind.LINE, capture.Direction.OUT, 1017, b"1017|x")
