@@ -1,6 +1,6 @@
 # Fails when a shared library exports a symbol outside its API: the API lives in
 # the TALVOZEPHRAAPI / TALVOZEPHRAMDAPI namespaces, the CTALVO*/TALVO* classes,
-# the diagnostic configuration functions and g_api_lan.
+# the diagnostic configuration functions, the capture decoders and g_api_lan.
 execute_process(COMMAND nm -D --defined-only -C ${LIB} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "nm failed on ${LIB}")
@@ -15,7 +15,7 @@ foreach(line IN LISTS lines)
   if(sym MATCHES "^(_init|_fini|_edata|_end|__bss_start)$")
     continue()
   endif()
-  if(sym MATCHES "TALVOZEPHRA|CTALVO|TALVOMdAPIEx|^(typeinfo|vtable|VTT) .*TALVO|^TALVOAPI::(set_log_out_conf|set_log_out_func|set_log_level|out2_create|out2_destroy)|^g_api_lan$")
+  if(sym MATCHES "TALVOZEPHRA|CTALVO|TALVOMdAPIEx|^(typeinfo|vtable|VTT) .*TALVO|^TALVOAPI::(set_log_out_conf|set_log_out_func|set_log_level|out2_create|out2_destroy)|^talvo::capture::decode(Snapshots|OrderReturn|TradeReturn)\\(|^g_api_lan$")
     continue()
   endif()
   list(APPEND bad "${sym}")
@@ -24,4 +24,12 @@ if(bad)
   string(REPLACE ";" "\n  " badtxt "${bad}")
   message(FATAL_ERROR "unexpected exported symbols in ${LIB}:\n  ${badtxt}")
 endif()
+# EXPECT: names the library must export, comma-separated (a missing TALVO_EXPORT or map line).
+string(REPLACE "," ";" expected "${EXPECT}")
+foreach(name IN LISTS expected)
+  string(FIND "${out}" "${name}(" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${LIB} does not export ${name}")
+  endif()
+endforeach()
 message(STATUS "exports of ${LIB} are API only")

@@ -57,7 +57,7 @@ lacks "$trader" 'libtalvomdapi'
 lacks "$md" 'libtalvotraderapi'
 
 for h in TALVOTraderApi.h TALVOTraderApiEx.h TALVOMdApi.h TALVOMdApiEx.h TALVOApiStruct.h \
-         TALVOApiExport.h TALVOApiLog.h TALVOVersion.h; do
+         TALVOApiExport.h TALVOApiLog.h TALVOVersion.h TALVOCapture.h TALVOCaptureDecode.h; do
   has "$dev" "usr/include/talvo/$h"
 done
 for f in talvoConfig.cmake talvoConfigVersion.cmake talvoTargets.cmake; do

@@ -1,6 +1,7 @@
 // A program built against an installed talvo (CMake package or pkg-config): logs one account in
 // on a trade front and on an md front and prints both answers. Exits 0 when both logins were
-// accepted within a few seconds. Usage: consumer TRADE_URL MD_URL ACCOUNT PASSWORD
+// accepted within a few seconds, and the capture decoders of both libraries link and refuse an
+// empty record. Usage: consumer TRADE_URL MD_URL ACCOUNT PASSWORD
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include "talvo/TALVOCaptureDecode.h"
 #include "talvo/TALVOMdApi.h"
 #include "talvo/TALVOTraderApi.h"
 
@@ -90,5 +92,13 @@ int main(int argc, char** argv) {
     std::printf("talvo %s\n", TALVOZEPHRAAPI::TALVOTraderApi::GetVersion(major, minor));
     const bool trader = traderLogin(argv[1], argv[3], argv[4]);
     const bool md = mdLogin(argv[2], argv[3], argv[4]);
-    return trader && md ? 0 : 1;
+    const talvo::capture::Record empty;
+    TALVODepthMarketDataField snapshot;
+    TALVOOrderRtnField order;
+    TALVOMatchRtnField trade;
+    const bool decoders = talvo::capture::decodeSnapshots(empty, &snapshot, 1) == 0 &&
+                          !talvo::capture::decodeOrderReturn(empty, &order) &&
+                          !talvo::capture::decodeTradeReturn(empty, &trade);
+    if (!decoders) std::printf("the capture decoders took an empty record\n");
+    return trader && md && decoders ? 0 : 1;
 }
