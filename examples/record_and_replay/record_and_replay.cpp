@@ -10,7 +10,8 @@
 //   talvo-front-sim --trade tcp://127.0.0.1:0 --md tcp://127.0.0.1:0 --replay PATH --speed 2
 //   record_and_replay backtest TRADE_URL MD_URL ACCOUNT PASSWORD INSTRUMENT
 // follows INSTRUMENT's replayed snapshots and trades it (see MovingAverage and decide below):
-// long one lot while the last price is above its moving average, short one lot while below.
+// long one lot while the last price is at or above its moving average, short one lot while
+// below.
 // Each order is a limit order at the recorded best price on the other side (the ask for a buy,
 // the bid for a sell), which the replaying venue fills at that price; an order still open at
 // the next snapshot is cancelled. Every order, cancellation and trade is printed as one line;
@@ -365,7 +366,8 @@ Action cancelOpenOrder(Backtest& b, const std::string& time, const char* account
 
 // The strategy. `b` is locked. An order still open from the last snapshot missed its price:
 // cancel it and decide again at the next snapshot. Otherwise aim for one lot long while the
-// last price is above its moving average, one lot short while below, and trade the difference.
+// last price is at or above its moving average, one lot short while below, and trade the
+// difference.
 Action decide(Backtest& b, const Tick& tick, const MovingAverage& average, const char* account,
               const char* instrument) {
     Action a;
@@ -374,7 +376,7 @@ Action decide(Backtest& b, const Tick& tick, const MovingAverage& average, const
     if (!average.ready()) return a;
     const double mean = average.value();
     const long position = b.book.position();
-    const long target = tick.last > mean ? 1 : tick.last < mean ? -1 : position;
+    const long target = tick.last >= mean ? 1 : -1;
     if (target == position) return a;
     const short side = target > position ? kBuy : kSell;
     const double price = side == kBuy ? tick.ask : tick.bid;
@@ -393,7 +395,7 @@ Action decide(Backtest& b, const Tick& tick, const MovingAverage& average, const
         limitOrder(account, instrument, o.localID, side, amount, price, closes ? kClose : kOpen);
     std::printf("order  %s %-4s %ld @ %.4f: last %.4f %s its average %.4f\n", tick.time.c_str(),
                 side == kBuy ? "buy" : "sell", amount, price, tick.last,
-                side == kBuy ? "above" : "below", mean);
+                side == kBuy ? "at or above" : "below", mean);
     return a;
 }
 
