@@ -64,7 +64,7 @@ if(TARGET talvo-capture)
   install(TARGETS talvo-capture RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT dev)
 endif()
 install(TARGETS talvo-front-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT simulator)
-install(FILES ${PROJECT_SOURCE_DIR}/sim/README.md
+install(FILES ${PROJECT_SOURCE_DIR}/sim/README.md ${PROJECT_SOURCE_DIR}/docs/replay.md
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/talvo-front-sim COMPONENT simulator)
 # Manual pages are installed compressed, as Debian keeps them.
 set(TALVO_MAN_PAGE ${PROJECT_BINARY_DIR}/man/talvo-front-sim.1.gz)

@@ -245,4 +245,9 @@ double AccountBook::lastPrice(const std::string& instrument) const {
     return it != lastPrices_.end() ? it->second : 0.0;
 }
 
+void AccountBook::noteLastPrice(const std::string& instrument, double price) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    lastPrices_[instrument] = price;
+}
+
 }  // namespace talvo::sim

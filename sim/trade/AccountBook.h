@@ -52,6 +52,9 @@ class AccountBook {
     const AccountConfig& config() const { return config_; }
     // Price of the instrument's last trade; 0 before any.
     double lastPrice(const std::string& instrument) const;
+    // A last price from outside the venue (a replayed snapshot): open lots are marked at it
+    // until the next trade.
+    void noteLastPrice(const std::string& instrument, double price);
 
   private:
     struct Lot {

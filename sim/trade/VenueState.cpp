@@ -1,6 +1,7 @@
 // Shared state of the simulated trade venue (see VenueState.h).
 #include "sim/trade/VenueState.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "common/ErrorCatalogue.h"
@@ -123,6 +124,10 @@ VenueState::MarketOutcome VenueState::followMarket(const TALVODepthMarketDataFie
         if (e.kind == VenueEventKind::Trade) outcome.trades.push_back(e.trade);
     }
     fireTriggersLocked(instrument, outcome.trades, outcome.returns);
+    // The recorded last price is the market's: positions are marked at it.
+    if (std::isfinite(snapshot.lastPrice) && snapshot.lastPrice > 0) {
+        accounts_.noteLastPrice(instrument, snapshot.lastPrice);
+    }
     return outcome;
 }
 

@@ -64,8 +64,9 @@ class VenueState {
     CancelAllOutcome cancelAll(const std::string& account, const std::string& exchange);
 
     // A replayed snapshot of an instrument: its best bid and ask (with their volumes) become
-    // the market outside the venue that orders meet (MatchingEngine::followMarket); the
-    // returns and trades of the resting orders it reaches. Condition orders count the trades.
+    // the market outside the venue that orders meet (MatchingEngine::followMarket), its last
+    // price the instrument's last price; the returns and trades of the resting orders it
+    // reaches. Condition orders count the trades.
     struct MarketOutcome {
         Deliveries returns;
         std::vector<VenueTrade> trades;

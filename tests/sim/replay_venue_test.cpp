@@ -145,6 +145,8 @@ TEST_F(ReplayVenueTest, OrdersTradeAtRecordedPricesOrRest) {
 
 TEST_F(ReplayVenueTest, VenueOrdersMeetEachOtherFirstAtTheirBetterPrice) {
     replayAll();  // last IF2612 market: bid 4001.0 x 3, ask 4001.4 x 3
+    // The recorded last price is the venue's last price (positions are marked at it).
+    EXPECT_DOUBLE_EQ(trade_->venue().accounts().lastPrice("IF2612"), 4001.2);
     VenueClient c(*trade_);
     c.loginOk("000000000123", "secret");
     const long resting = place(c, order(1, "IF2612", 4001.2, 1, 2));  // inside the market
