@@ -3,6 +3,8 @@
 // capture (order and trade returns). cat shows the decoded members, stats the gaps,
 // reconnections and lost lines, export's CSV reads back to the snapshots decodeSnapshots
 // gives; a cut file prints what comes before it and fails with 1; usage errors fail with 2.
+// And a capture the md library wrote against the simulated front exports the snapshots its
+// callbacks got.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "MdTestSupport.h"
+#include "TempWorkingDir.h"
 #include "public/capture/Capture.h"
 #include "public/protocol/MarketDataLayout.h"
 #include "public/protocol/MessageCodes.h"
@@ -267,6 +271,53 @@ TEST_F(CaptureToolTest, ExportReadsBackToTheDecodedSnapshots) {
     EXPECT_EQ(got, expected);
     EXPECT_NE(text.find(",\"u,\"\"2\"\"\","), std::string::npos) << text;
     EXPECT_NE(text.find(",0.30000000000000004,"), std::string::npos);
+}
+
+// The md library with capture on against the simulated front: export gives one row per
+// snapshot the callbacks got, each with the same members.
+class CaptureToolSessionTest : public mdtest::MdFixture {
+  protected:
+    void SetUp() override { ::setenv("TALVO_CAPTURE", dir_.path().c_str(), 1); }
+    void TearDown() override {
+        mdtest::MdFixture::TearDown();
+        ::unsetenv("TALVO_CAPTURE");
+    }
+    mdtest::TempWorkingDir dir_{"talvo_captool_session"};
+};
+
+TEST_F(CaptureToolSessionTest, ExportHoldsWhatTheCallbacksGot) {
+    startFront();
+    connectAndLogin();
+    subscribeEverything();
+    ASSERT_EQ(front_->publishOnce(), 3u);
+    ASSERT_EQ(front_->publishOnce(), 3u);
+    ASSERT_TRUE(spi_.waitFor("md", 6, std::chrono::seconds(2)));
+    release();  // the capture's file is whole
+
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(dir_.path())) {
+        if (entry.path().extension() == ".tcap") files.push_back(entry.path());
+    }
+    ASSERT_EQ(files.size(), 1u);
+    const ToolRun r = run("export --md " + files[0].string() + " --csv -");
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::istringstream rows(r.out);
+    std::string line;
+    ASSERT_TRUE(std::getline(rows, line));
+    const std::vector<std::string> header = cells(line);
+    std::vector<std::string> exported, raised;
+    while (std::getline(rows, line)) {
+        exported.push_back(talvo::test::RecordText(fromRow(header, cells(line))));
+    }
+    for (const mdtest::Event& e : spi_.of("md")) raised.push_back(talvo::test::RecordText(e.md));
+    EXPECT_EQ(exported, raised);
+
+    const ToolRun cat = run("cat " + files[0].string());
+    EXPECT_NE(cat.out.find("    TALVODepthMarketDataField tradingDay=20261214 "
+                           "instrumentID=ag2412 "),
+              std::string::npos)
+        << cat.out;
+    EXPECT_NE(run("stats " + files[0].string()).out.find("in    1015 6\n"), std::string::npos);
 }
 
 TEST_F(CaptureToolTest, CutFilePrintsWhatComesBeforeAndFails) {
