@@ -1,6 +1,6 @@
 # What `cmake --install` and the Debian packages carry: each shared library (its own runtime
 # component), the public headers, CMake package, pkg-config files, example sources and
-# talvo-capture (development), talvo-front-sim with its manual page (simulator). Included
+# talvo-capture with its manual page (development), talvo-front-sim with its manual page (simulator). Included
 # once from the top-level CMakeLists.txt after the targets exist.
 
 # Debian's multiarch library directory for every prefix, unless the user names one: both
@@ -67,11 +67,17 @@ install(TARGETS talvo-front-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMP
 install(FILES ${PROJECT_SOURCE_DIR}/sim/README.md ${PROJECT_SOURCE_DIR}/docs/replay.md
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/talvo-front-sim COMPONENT simulator)
 # Manual pages are installed compressed, as Debian keeps them.
-set(TALVO_MAN_PAGE ${PROJECT_BINARY_DIR}/man/talvo-front-sim.1.gz)
-add_custom_command(OUTPUT ${TALVO_MAN_PAGE}
-                   COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
-                   COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/docs/talvo-front-sim.1 > ${TALVO_MAN_PAGE}
-                   DEPENDS ${PROJECT_SOURCE_DIR}/docs/talvo-front-sim.1
-                   COMMENT "Compressing the talvo-front-sim manual page")
-add_custom_target(talvo_man ALL DEPENDS ${TALVO_MAN_PAGE})
-install(FILES ${TALVO_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT simulator)
+function(talvo_man_page name component)
+  set(page ${PROJECT_BINARY_DIR}/man/${name}.1.gz)
+  add_custom_command(OUTPUT ${page}
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
+                     COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/docs/${name}.1 > ${page}
+                     DEPENDS ${PROJECT_SOURCE_DIR}/docs/${name}.1
+                     COMMENT "Compressing the ${name} manual page")
+  add_custom_target(${name}_man ALL DEPENDS ${page})
+  install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT ${component})
+endfunction()
+talvo_man_page(talvo-front-sim simulator)
+if(TARGET talvo-capture)
+  talvo_man_page(talvo-capture dev)
+endif()

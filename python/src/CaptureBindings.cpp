@@ -23,6 +23,7 @@ class CaptureFile {
     explicit CaptureFile(const std::string& path) {
         OpenCapture(reader_, path);
         open_ = true;
+        offset_ = reader_.offset();  // the records start after the file's header
     }
 
     // (monotonic_ns, wall_ns, kind, direction, library, instance, connection, code, data,
@@ -50,7 +51,7 @@ class CaptureFile {
   private:
     talvo::capture::Reader reader_;
     bool open_ = false;
-    uint64_t offset_ = talvo::capture::kFileHeaderSize;
+    uint64_t offset_ = 0;
 };
 
 void BindCapture(py::module_& m) {

@@ -133,8 +133,9 @@ class Column {
     py::object last_;
 };
 
-// (rows, [(name, typecode, values)]): the capture's wall_ns, monotonic_ns and connection, then
-// every member of TALVODepthMarketDataField, one entry per snapshot in file order.
+// (rows, [(name, typecode, values)], end): the capture's wall_ns, monotonic_ns and connection,
+// then every member of TALVODepthMarketDataField, one entry per snapshot in file order; end is
+// where the last whole record ends.
 py::tuple MarketDataColumns(const std::string& path) {
     cap::Reader reader;
     OpenCapture(reader, path);
@@ -162,7 +163,7 @@ py::tuple MarketDataColumns(const std::string& path) {
     }
     py::list out;
     for (Column& column : columns) out.append(column.Release());
-    return py::make_tuple(rows, out);
+    return py::make_tuple(rows, out, reader.offset());
 }
 
 }  // namespace
@@ -186,7 +187,8 @@ void BindCaptureDecoding(py::module_& m) {
         py::arg("kind"), py::arg("direction"), py::arg("library"), py::arg("data"),
         "The TALVOMatchRtnField of a captured trade return line, else None.");
     m.def("_capture_market_data_columns", &MarketDataColumns, py::arg("path"),
-          "(rows, [(name, typecode, values)]): every snapshot of a capture file by column.");
+          "(rows, [(name, typecode, values)], end): every snapshot of a capture file by column, "
+          "and where its last whole record ends.");
 }
 
 }  // namespace talvo_py

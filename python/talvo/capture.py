@@ -7,13 +7,16 @@ dicts. Reading and decoding are the C++ reader's (talvo/TALVOCapture.h) and the 
 own decoding, so Python sees exactly what a C++ program reading the same file sees.
 
 A file cut short (its writer died in the middle of a record) reads up to its last whole
-record. A file that cannot be read raises OSError; one that is not a capture, or of a
-version this reader does not know, raises ValueError naming the reason.
+record; what follows it is counted, not dropped silently: Reader.unread_bytes after the
+last record, a CaptureCutShort warning from market_data. A file that cannot be read raises
+OSError; one that is not a capture, or of a version this reader does not know, raises
+ValueError naming the reason.
 """
 
 import array
 import enum
 import os
+import warnings
 from typing import TYPE_CHECKING, Any, Dict, Iterator, List, Union
 
 from talvo import _talvo
@@ -22,6 +25,20 @@ if TYPE_CHECKING:
     import pandas
 
 StrOrBytesPath = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
+
+
+class CaptureCutShort(UserWarning):
+    """market_data read a file up to a record cut short (or damaged, or still being
+    written): the bytes after its last whole record were not read."""
+
+
+def _unread(path, end):
+    # The file as it is now: one still being written may have grown since (a vanished one
+    # counts as read whole, there is nothing left to read).
+    try:
+        return max(os.stat(path).st_size - end, 0)
+    except OSError:
+        return 0
 
 
 class Kind(enum.IntEnum):
@@ -116,13 +133,21 @@ class Reader:
     open until the last record is read or close() (or the end of a with block)."""
 
     def __init__(self, path: StrOrBytesPath) -> None:
-        self._file = _talvo._CaptureFile(os.fsencode(path))
+        self._path = os.fsencode(path)
+        self._file = _talvo._CaptureFile(self._path)
+        # After the last record: the bytes past the last whole record (0: read whole).
+        self.unread_bytes: Union[int, None] = None
 
     def __iter__(self) -> Iterator[Record]:
         return self
 
     def __next__(self) -> Record:
-        return Record(*next(self._file))
+        try:
+            return Record(*next(self._file))
+        except StopIteration:
+            if self.unread_bytes is None:
+                self.unread_bytes = _unread(self._path, self._file.offset)
+            raise
 
     @property
     def offset(self) -> int:
@@ -150,8 +175,13 @@ def market_data(path: StrOrBytesPath,
     """Every snapshot of capture file `path`, one row each in file order: the capture's
     wall_ns, monotonic_ns and connection, then every member of TALVODepthMarketDataField
     under its name. A pandas DataFrame when pandas imports and as_list is false; else a
-    list of dicts."""
-    rows, columns = _talvo._capture_market_data_columns(os.fsencode(path))
+    list of dicts. Warns CaptureCutShort when the file ends in a record cut short."""
+    name = os.fsencode(path)
+    rows, columns, end = _talvo._capture_market_data_columns(name)
+    unread = _unread(name, end)
+    if unread:
+        warnings.warn(CaptureCutShort("%s: %d bytes after the last whole record (at %d) not read"
+                                      % (os.fsdecode(name), unread, end)), stacklevel=2)
     if not as_list:
         try:
             import pandas
@@ -168,4 +198,5 @@ def market_data(path: StrOrBytesPath,
     return [dict(zip(names, row)) for row in zip(*values)]
 
 
-__all__ = ["Kind", "Direction", "Library", "Record", "Reader", "read", "market_data"]
+__all__ = ["Kind", "Direction", "Library", "Record", "Reader", "CaptureCutShort", "read",
+           "market_data"]

@@ -10,6 +10,7 @@ import struct
 import subprocess
 import sys
 import time
+import warnings
 
 import pytest
 
@@ -79,8 +80,9 @@ def trader_capture(tmp_path_factory):
 def test_read_sees_the_lines_of_both_directions_in_order(md_capture):
     path, _ = md_capture
     with capture.read(path) as reader:
+        assert reader.unread_bytes is None
         records = list(reader)
-        assert reader.offset == path.stat().st_size
+        assert reader.offset == path.stat().st_size and reader.unread_bytes == 0
     assert {r.direction for r in records} == {capture.Direction.IN, capture.Direction.OUT}
     assert all(r.kind is capture.Kind.LINE and r.library is capture.Library.MD
                for r in records)
@@ -190,12 +192,12 @@ def test_order_and_trade_returns_are_the_ones_the_callbacks_got(trader_capture):
 
 
 def record_ends(path):
-    """The offset after each whole record of the file."""
+    """The offset after each whole record of the file, and the bytes left unread."""
     ends = []
     with capture.read(path) as reader:
         for _ in reader:
             ends.append(reader.offset)
-    return ends
+        return ends, reader.unread_bytes
 
 
 @pytest.mark.parametrize("cut", ["inside the last record", "inside a record's length",
@@ -203,7 +205,7 @@ def record_ends(path):
 def test_a_file_cut_short_reads_up_to_its_last_whole_record(md_capture, tmp_path, cut):
     path, _ = md_capture
     whole = path.read_bytes()
-    ends = record_ends(path)
+    ends, _ = record_ends(path)
     middle = ends[len(ends) // 2]
     size = {"inside the last record": len(whole) - 3,
             "inside a record's length": middle + 2,
@@ -212,10 +214,18 @@ def test_a_file_cut_short_reads_up_to_its_last_whole_record(md_capture, tmp_path
     short = tmp_path / "short.tcap"
     short.write_bytes(whole[:size])
     expected = [e for e in ends if e <= size]
-    assert record_ends(short) == expected
+    assert record_ends(short) == (expected, size - expected[-1])
     assert [r.data for r in capture.read(short)] == [r.data for r in capture.read(path)][
         :len(expected)]
-    assert_same_as_cpp(capture.market_data(short, as_list=True), cpp_snapshots(short))
+    with warnings.catch_warnings(record=True) as warned:
+        warnings.simplefilter("always")
+        rows = capture.market_data(short, as_list=True)
+    assert_same_as_cpp(rows, cpp_snapshots(short))
+    # What was left unread is said, never dropped silently.
+    assert [w.category for w in warned] == ([] if size == expected[-1] else
+                                            [capture.CaptureCutShort])
+    assert all("%d bytes after the last whole record" % (size - expected[-1]) in str(w.message)
+               for w in warned)
 
 
 HEADER = b"TALVOCAP" + struct.pack("<HHI", 1, 16, 0)
@@ -271,3 +281,14 @@ def test_lost_records_and_values_this_reader_does_not_know(tmp_path):
     assert (unknown.kind, unknown.direction, unknown.library) == (9, 4, 5)
     assert unknown.snapshots() == [] and "kind=9" in repr(unknown)
     assert capture.market_data(path, as_list=True) == []
+
+
+def test_records_start_where_the_header_says(tmp_path):
+    fixed = struct.pack("<QQBBBBII", 5, 6, 0, 0, 1, 0, 1, 1)
+    line = struct.pack("<I", len(fixed) + 4) + fixed + b"1017"
+    path = tmp_path / "long-header.tcap"
+    path.write_bytes(b"TALVOCAP" + struct.pack("<HHI", 1, 24, 0) + b"\xff" * 8 + line)
+    assert record_ends(path) == ([24 + len(line)], 0)
+    # A length past any record's ends the reading there, and says what was left.
+    path.write_bytes(path.read_bytes() + struct.pack("<I", (1 << 20) + 29) + fixed)
+    assert record_ends(path) == ([24 + len(line)], 4 + len(fixed))

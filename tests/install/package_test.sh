@@ -69,6 +69,7 @@ has "$dev" usr/share/talvo/examples/CMakeLists.txt
 has "$dev" usr/share/talvo/examples/trader_demo/trader_demo.cpp
 has "$dev" usr/share/talvo/examples/md_demo/md_demo.cpp
 has "$dev" usr/bin/talvo-capture
+has "$dev" usr/share/man/man1/talvo-capture.1.gz
 lacks "$dev" '\.so\.[0-9]'
 depends_on "$dev" "libtalvotraderapi1 \\(= $version\\)"
 depends_on "$dev" "libtalvomdapi1 \\(= $version\\)"

@@ -1,7 +1,8 @@
 // Capture of a whole simulator session, turned on through TALVO_CAPTURE: every line the
 // front received and every order return it sent is in the file, in order, with monotonic
 // times that never go back; the connection number changes with the reconnection; the login's
-// password, in clear or as sent, is not in the file.
+// password, in clear or as sent, is not in the file. Each captured order return decodes
+// into the record the callback got.
 #include <unistd.h>
 
 #include <chrono>
@@ -14,6 +15,7 @@
 #include "TraderFixture.h"
 #include "public/link/FrontLink.h"
 #include "talvo/TALVOCapture.h"
+#include "talvo/TALVOCaptureDecode.h"
 #include "trader/session/CSessionHandle.h"
 
 using namespace std::chrono_literals;
@@ -105,6 +107,7 @@ TEST_F(CaptureSessionTest, HoldsEveryLineOfBothDirectionsInOrder) {
     talvo::capture::Record r;
     std::vector<std::string> out;
     std::vector<int> returns;
+    std::vector<std::string> decoded;
     std::vector<uint32_t> connections;
     uint64_t lastNs = 0;
     while (reader.next(&r)) {
@@ -116,6 +119,9 @@ TEST_F(CaptureSessionTest, HoldsEveryLineOfBothDirectionsInOrder) {
             out.push_back(line);
         } else if (r.code() == 25) {
             returns.push_back(std::stoi(field(line, 1)));
+            TALVOOrderRtnField o;
+            EXPECT_TRUE(talvo::capture::decodeOrderReturn(r, &o)) << line;
+            decoded.push_back(talvo::test::RecordText(o));
             if (connections.empty() || connections.back() != r.connection)
                 connections.push_back(r.connection);
         }
@@ -130,6 +136,11 @@ TEST_F(CaptureSessionTest, HoldsEveryLineOfBothDirectionsInOrder) {
     }
     ASSERT_EQ(returns.size(), 200u);
     for (int i = 0; i < 200; ++i) EXPECT_EQ(returns[i], i);
+    const auto raised = spi_.orderReturns();
+    ASSERT_EQ(decoded.size(), raised.size());
+    for (size_t i = 0; i < raised.size(); ++i) {
+        EXPECT_EQ(decoded[i], talvo::test::RecordText(raised[i])) << i;
+    }
     ASSERT_EQ(connections.size(), 2u);
     EXPECT_NE(connections[0], connections[1]);
 }
