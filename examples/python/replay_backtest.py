@@ -27,6 +27,7 @@ Exits 0 when the backtest traded at least once. Needs the talvo package
 import collections
 import os
 import pathlib
+import re
 import sys
 import threading
 import time
@@ -74,6 +75,20 @@ def summary(path):
     return {name: (int(row["count"]), row["min"], row["max"]) for name, row in table.iterrows()}
 
 
+def capture_files(directory):
+    """The capture files this process's first md instance wrote into directory, in the order
+    they were written: "<prefix>YYYYMMDD.tcap", then "<prefix>YYYYMMDD-2.tcap", ... (a day that
+    turns during the recording starts a new file, and so does a size limit,
+    TALVO_CAPTURE_MAX_MB)."""
+    name = re.compile(rf"talvo-md-{os.getpid()}-1-(\d{{8}})(?:-(\d+))?\.tcap")
+    found = []
+    for path in directory.iterdir():
+        m = name.fullmatch(path.name)
+        if m:
+            found.append((m.group(1), int(m.group(2) or 1), path))
+    return [path for _, _, path in sorted(found)]
+
+
 def record(front, account, password, seconds, directory):
     directory = pathlib.Path(directory)
     directory.mkdir(mode=0o700, exist_ok=True)
@@ -96,9 +111,7 @@ def record(front, account, password, seconds, directory):
     time.sleep(seconds)
     api.Release()  # closes the capture file
 
-    # This process's first md instance; a day that turns during the recording starts a second
-    # file.
-    files = sorted(directory.glob(f"talvo-md-{os.getpid()}-1-*.tcap"))
+    files = capture_files(directory)
     print(f"recorded {spi.snapshots} snapshots")
     for path in files:
         print(f"capture file {path}")

@@ -11,9 +11,8 @@
 //   record_and_replay backtest TRADE_URL MD_URL ACCOUNT PASSWORD INSTRUMENT
 // follows INSTRUMENT's replayed snapshots and trades it (see MovingAverage and decide below):
 // long one lot while the last price is at or above its moving average, short one lot while
-// below.
-// Each order is a limit order at the recorded best price on the other side (the ask for a buy,
-// the bid for a sell), which the replaying venue fills at that price; an order still open at
+// below. Each order is a limit order at the recorded best price on the other side (the ask for a
+// buy, the bid for a sell), which the replaying venue fills at that price; an order still open at
 // the next snapshot is cancelled. Every order, cancellation and trade is printed as one line;
 // once the replay has been quiet for a second, the profit and loss. A few times the recorded
 // pace suits it: each order reaches the venue before the next snapshot moves its prices.
@@ -34,6 +33,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "talvo/TALVOMdApi.h"
@@ -65,30 +65,36 @@ class RecordingSpi : public TALVOMdSpi {
   public:
     void OnRspUserLogin(TALVOUserLoginInfoRtnField*, TALVOErrorRtnField* err) override {
         if (err != nullptr) std::printf("login refused: %d %s\n", err->nErrorID, err->errorMsg);
-        loginDone = true;
         loggedIn = err == nullptr;
+        loginDone = true;
     }
     void OnMarketData(TALVODepthMarketDataField*) override { ++snapshots; }
     std::atomic<bool> loginDone{false}, loggedIn{false};
     std::atomic<long> snapshots{0};
 };
 
-// The capture files this process's first md instance wrote into dir, in name order (a day
-// that turns during the recording starts a second file).
+// The capture files this process's first md instance wrote into dir, in the order they were
+// written: "<prefix>YYYYMMDD.tcap", then "<prefix>YYYYMMDD-2.tcap", ... (a day that turns
+// during the recording starts a new file, and so does a size limit, TALVO_CAPTURE_MAX_MB).
 std::vector<std::string> captureFilesOf(const std::string& dir) {
     const std::string prefix = "talvo-md-" + std::to_string(getpid()) + "-1-";
-    std::vector<std::string> files;
+    std::vector<std::tuple<std::string, long, std::string>> found;  // day, part, name
     if (DIR* d = opendir(dir.c_str())) {
         while (const dirent* entry = readdir(d)) {
             const std::string name = entry->d_name;
-            if (name.rfind(prefix, 0) == 0 && name.size() > 5 &&
-                name.compare(name.size() - 5, 5, ".tcap") == 0) {
-                files.push_back(dir + "/" + name);
+            if (name.rfind(prefix, 0) != 0 || name.size() < prefix.size() + 13 ||
+                name.compare(name.size() - 5, 5, ".tcap") != 0) {
+                continue;
             }
+            const std::string rest = name.substr(prefix.size(), name.size() - prefix.size() - 5);
+            const long part = rest.size() > 9 && rest[8] == '-' ? std::atol(&rest[9]) : 1;
+            found.emplace_back(rest.substr(0, 8), part, name);
         }
         closedir(d);
     }
-    std::sort(files.begin(), files.end());
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> files;
+    for (const auto& file : found) files.push_back(dir + "/" + std::get<2>(file));
     return files;
 }
 
