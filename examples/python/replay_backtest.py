@@ -167,8 +167,9 @@ class Book:
             self.position += volume if side == BUY else -volume
 
     def open(self, last):
-        """What the open position would realise at `last`."""
-        return self.position * (last - self.average)
+        """What the open position would realise at `last` (+ 0.0: a short position at its own
+        price prints 0, not -0)."""
+        return self.position * (last - self.average) + 0.0
 
 
 Tick = collections.namedtuple("Tick", "time last bid ask")
@@ -196,7 +197,7 @@ class Backtest:
         self.session_id = 0
         self.next_local_id = 1
         self.ticks = collections.deque()  # received, not yet looked at by the main thread
-        self.market_time = ""  # of the newest snapshot received
+        self.market_time = ""  # of the newest snapshot received: the time printed with a trade
         self.order = WorkingOrder()
         self.book = Book()
         self.trades = 0
@@ -348,8 +349,9 @@ def decide(b, tick, average, account, instrument):
     closes = position != 0 and (position > 0) != (side == BUY)
     b.order = WorkingOrder(b.next_local_id, side, amount, price, done=False)
     b.next_local_id += 1
+    where = "at or above" if side == BUY else "below"
     print(f"order  {tick.time} {'buy' if side == BUY else 'sell':<4} {amount} @ {price:.4f}: "
-          f"last {tick.last:.4f} {'at or above' if side == BUY else 'below'} its average {mean:.4f}")
+          f"last {tick.last:.4f} {where} its average {mean:.4f}")
     return talvo.TALVOInsertOrderField(
         accountID=account, instrumentID=instrument, localOrderID=b.order.local_id,
         lRequestID=b.order.local_id, insertPrice=price, orderAmount=amount, buySellType=side,

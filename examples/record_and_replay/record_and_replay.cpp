@@ -186,8 +186,11 @@ class Book {
     }
     long position() const { return position_; }
     double realised() const { return realised_; }
-    // What the open position would realise at `last`.
-    double open(double last) const { return static_cast<double>(position_) * (last - average_); }
+    // What the open position would realise at `last` (+ 0.0: a short position at its own price
+    // prints 0, not -0).
+    double open(double last) const {
+        return static_cast<double>(position_) * (last - average_) + 0.0;
+    }
 
   private:
     long position_ = 0;
@@ -216,7 +219,7 @@ struct Backtest {
     bool traderUp = false, mdUp = false, traderIn = false, mdIn = false, failed = false;
     long sessionID = 0, nextLocalID = 1;
     std::deque<Tick> ticks;  // received, not yet looked at by main
-    std::string marketTime;  // of the newest snapshot received
+    std::string marketTime;  // of the newest snapshot received: the time printed with a trade
     WorkingOrder order;
     Book book;
     int trades = 0;
