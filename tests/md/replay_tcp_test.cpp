@@ -49,7 +49,7 @@ const Tape& tape() {
 
 class ReplayTcpTest : public MdFixture {
   protected:
-    // A front replaying the tape; the library subscribed to IF2612 only.
+    // A front replaying the tape from now on (started_); the library subscribed to IF2612 only.
     void startReplaying(double speed, bool loop) {
         talvo::sim::MdFrontConfig config;
         config.listen.port = 0;
@@ -63,6 +63,7 @@ class ReplayTcpTest : public MdFixture {
         ASSERT_EQ(api()->SubscribeMarketData(ids, 1, 2), 0);
         ASSERT_TRUE(spi_.waitFor("sub", 1, 2s));
         ASSERT_EQ(spi_.of("sub")[0].hasError, false);
+        started_ = Clock::now();
         ASSERT_TRUE(front_->startReplay());
     }
     // The IF2612 snapshots of the tape, in order.
@@ -73,16 +74,16 @@ class ReplayTcpTest : public MdFixture {
         }
         return out;
     }
+
+    Clock::time_point started_;
 };
 
 TEST_F(ReplayTcpTest, SubscribedSnapshotsInRecordedOrderAtMaxSpeed) {
-    tape();  // written before the clock starts
-    const auto started = Clock::now();
     startReplaying(0, false);
     const auto want = subscribed();
     ASSERT_TRUE(spi_.waitFor("md", want.size(), 3s));
-    // Not paced: less than the recorded half second (also counting the log-in).
-    EXPECT_LT(Clock::now() - started, 350ms);
+    // Not paced: less than the recorded half second.
+    EXPECT_LT(Clock::now() - started_, 350ms);
     std::this_thread::sleep_for(100ms);
     const auto got = spi_.of("md");
     ASSERT_EQ(got.size(), want.size());  // zz9 was not subscribed

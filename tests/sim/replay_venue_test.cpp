@@ -1,7 +1,8 @@
 // The venue during a replay: resting orders trade at their own price when a replayed snapshot
 // reaches them, up to its volume; a new order that reaches the last replayed bid or ask trades
 // at the recorded price, up to what is left of the recorded volume, and rests otherwise; a
-// replayed instrument the venue did not list is listed and traded. The fronts run in-process,
+// replayed instrument the venue did not list is listed and traded; venue trades leave the
+// replayed snapshots as recorded. The fronts run in-process,
 // linked as the program links them; the trader is a client over loopback.
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "sim/link/VenueLink.h"
 #include "sim/md/MdFront.h"
 #include "sim/md/MdReplay.h"
+#include "sim/testing/LineClient.h"
 #include "support/ReplayCapture.h"
 
 namespace talvo::sim::venue_test {
@@ -162,6 +164,31 @@ TEST_F(ReplayVenueTest, VenueOrdersMeetEachOtherFirstAtTheirBetterPrice) {
     EXPECT_EQ(second.zphOrderID, buy);
     EXPECT_DOUBLE_EQ(second.price, 4001.4);
     EXPECT_EQ(second.statusAfter, 3);
+}
+
+TEST_F(ReplayVenueTest, VenueTradesDoNotChangeTheReplayedSnapshots) {
+    testing::LineClient md;
+    ASSERT_TRUE(md.connect(md_->port()));
+    md.sendLine("1002|15|1|cpp|-1");
+    md.sendLine("1055|1|579|864|000000000123|cipher|15");
+    md.sendLine("1011|2|IF2612");
+    for (int answers = 0; answers < 4; ++answers) ASSERT_TRUE(md.readLine(kWait));  // to 1011
+
+    // A venue trade of IF2612 at 3000 before the replay: the random walk would show it.
+    VenueClient c(*trade_);
+    c.loginOk("000000000123", "secret");
+    place(c, order(1, "IF2612", 3000.0, 1, 1));
+    c.insert(order(2, "IF2612", 3000.0, 1, 2));
+    c.next(1023);
+
+    replayAll();
+    for (double recorded : {4000.2, 3999.4, 4001.2}) {
+        const std::string line = md.readLine(kWait).value_or("");
+        TALVODepthMarketDataField s;
+        ASSERT_TRUE(TALVOAPI::DecodeMarketDataLine(line.c_str(), line.size(), &s)) << line;
+        EXPECT_DOUBLE_EQ(s.lastPrice, recorded);
+        EXPECT_EQ(s.Volume, 100);  // as recorded: the venue's lot is not added
+    }
 }
 
 }  // namespace
