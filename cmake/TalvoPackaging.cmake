@@ -94,6 +94,8 @@ if(TARGET _talvo)
   # dpkg-shlibdeps takes the libraries of this build for private ones: name them here.
   set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
       "python3 (>= 3.${TALVO_PYTHON_MINOR}), python3 (<< 3.${talvo_python_next}), ${talvo_deb_traderapi} (= ${TALVO_DEB_VERSION}), ${talvo_deb_mdapi} (= ${TALVO_DEB_VERSION})")
+  # talvo.capture.market_data gives a DataFrame when pandas is there, a list of dicts else.
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_SUGGESTS "python3-pandas")
   set(CPACK_DEBIAN_PYTHON_DESCRIPTION
       "talvo client libraries - Python 3 module\nThe talvo module binds both client libraries: trader and market-data APIs,\nrecords and callbacks, with an asyncio layer.")
 endif()

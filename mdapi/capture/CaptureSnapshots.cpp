@@ -2,9 +2,9 @@
 // decoders read captured 1015 lines and datagrams.
 #include <cstring>
 
-#include "mdapi/udp/SnapshotDecode.h"
 #include "public/protocol/MarketDataLayout.h"
 #include "public/protocol/MessageCodes.h"
+#include "public/protocol/SnapshotDecode.h"
 #include "public/wire/TerminatedLine.h"
 #include "talvo/TALVOCaptureDecode.h"
 

@@ -17,6 +17,8 @@ namespace talvo_py {
 // TraderApi, TraderSpi and ResumeType; MdApi and MdSpi. False with a Python error set.
 bool AddTraderClasses(PyObject* module) noexcept;
 bool AddMdClasses(PyObject* module) noexcept;
+// The capture file reader and its decoding (CaptureBindings.cpp).
+bool AddCaptureClasses(PyObject* module) noexcept;
 // error_text (ErrorTexts.cpp). False with a Python error set.
 bool AddErrorText(PyObject* module);
 
@@ -104,7 +106,7 @@ PyMODINIT_FUNC PyInit__talvo() {
     PyObject* module = PyModule_Create(&g_module);
     if (module == nullptr) return nullptr;
     if (!AddRecordTypes(module) || !AddTraderClasses(module) || !AddMdClasses(module) ||
-        !AddErrorText(module)) {
+        !AddCaptureClasses(module) || !AddErrorText(module)) {
         Py_DECREF(module);
         return nullptr;
     }

@@ -7,7 +7,8 @@ name with attribute access, keyword construction and to_dict(); text members are
 (GBK on the wire). Requests take a record or a dict of its members, return the library's int
 result and release the GIL while they run. talvo.aio turns callbacks into an async iterator
 of events. Codes have names (talvo.BuySell.BUY, talvo.OrderStatus.FILLED, ...) and
-error_text(code) gives a result code's text.
+error_text(code) gives a result code's text. talvo.capture reads the files capture writes
+(TALVO_CAPTURE=<dir>).
 """
 
 import atexit
@@ -37,6 +38,7 @@ def _load_extension():
 _talvo = _load_extension()
 from talvo._talvo import *  # noqa: E402,F401,F403  (the classes and functions of the module)
 from talvo.constants import *  # noqa: E402,F401,F403  (BuySell, OpenClose, OrderStatus, ...)
+from talvo import capture  # noqa: E402,F401  (talvo.capture.read, talvo.capture.market_data)
 
 # Instances still alive when the interpreter exits are released before Python shuts down,
 # so the library's threads never call into a finalising interpreter.

@@ -2,10 +2,13 @@
 
 import os
 import pathlib
+import re
 import subprocess
 import sys
 
 import talvo
+
+from conftest import Sim
 
 DEMOS = pathlib.Path(__file__).resolve().parents[2] / "examples" / "python"
 
@@ -30,3 +33,24 @@ def test_md_demo(sim, tmp_path):
     assert result.returncode == 0, result.stdout + result.stderr
     assert "subscribed: IF2612 CFFEX" in result.stdout
     assert "last=" in result.stdout
+
+
+def test_replay_backtest(sim, tmp_path):
+    """Records the random walk, replays the capture in a second simulator and backtests it."""
+    recorded = run("replay_backtest.py", "record", sim.md, "123", "secret", "3",
+                   str(tmp_path / "capture"), cwd=tmp_path)
+    assert recorded.returncode == 0, recorded.stdout + recorded.stderr
+    captures = [line[len("capture file "):] for line in recorded.stdout.splitlines()
+                if line.startswith("capture file ")]
+    assert captures and os.path.getsize(captures[0]) > 0, recorded.stdout
+    assert re.search(r"^  IF2612: [1-9]\d* snapshots", recorded.stdout, re.M)  # read back
+
+    replaying = Sim(tmp_path, ["--replay", captures[0], "--speed", "2"])
+    try:
+        result = run("replay_backtest.py", "backtest", replaying.trade, replaying.md, "123",
+                     "secret", "IF2612", cwd=tmp_path)
+    finally:
+        replaying.stop()
+    assert result.returncode == 0, result.stdout + result.stderr
+    assert "\ntrade  " in result.stdout
+    assert "\nP&L realised " in result.stdout

@@ -62,7 +62,8 @@ def test_pip_installs_the_wheel_into_a_fresh_venv_and_the_demos_run(sim, tmp_pat
     out = subprocess.run([python, "-c", probe], check=True, env=env, cwd=tmp_path,
                          capture_output=True, text=True).stdout
     assert talvo.__version__ in out and str(venv) in out
-    for name in ("libtalvotraderapi.so.1", "libtalvomdapi.so.1", "_talvo.pyi", "py.typed"):
+    for name in ("libtalvotraderapi.so.1", "libtalvomdapi.so.1", "_talvo.pyi", "py.typed",
+                 "capture.py"):
         assert "'%s'" % name in out
     assert "Not login" in out
     installed = next((venv / "lib").glob("python3*/site-packages/talvo/_talvo.*.so"))

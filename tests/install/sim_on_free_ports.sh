@@ -1,9 +1,9 @@
-# Sourced by the install tests: start_sim EXE DIR starts the simulator on free loopback ports
-# with its default account (123 / secret) and sets sim_pid, trade_url and md_url; stop_sim
-# ends it.
+# Sourced by the install and example tests: start_sim EXE DIR [OPTION...] starts the simulator
+# on free loopback ports with its default account (123 / secret) and any further options, and
+# sets sim_pid, trade_url and md_url; stop_sim ends it.
 sim_pid=""
 start_sim() {
-  "$1" --trade tcp://127.0.0.1:0 --md tcp://127.0.0.1:0 </dev/null >"$2/sim.out" 2>&1 &
+  "$1" --trade tcp://127.0.0.1:0 --md tcp://127.0.0.1:0 "${@:3}" </dev/null >"$2/sim.out" 2>&1 &
   sim_pid=$!
   for _ in $(seq 1 50); do
     grep -q "listening md" "$2/sim.out" 2>/dev/null && break
