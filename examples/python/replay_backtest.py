@@ -10,7 +10,7 @@ everything for SECONDS, prints "capture file PATH" and what talvo.capture.market
 back from it (with pandas when it is installed, from a list of dicts otherwise).
 
 Step 2, replay the file in a second simulator and trade against it:
-    talvo-front-sim --trade tcp://127.0.0.1:0 --md tcp://127.0.0.1:0 --replay PATH --speed 2
+    talvo-front-sim --trade tcp://127.0.0.1:0 --md tcp://127.0.0.1:0 --replay PATH --speed max
     replay_backtest.py backtest TRADE_URL MD_URL ACCOUNT PASSWORD INSTRUMENT
 follows INSTRUMENT's replayed snapshots and trades it (see MovingAverage and decide below):
 long one lot while the last price is at or above its moving average, short one lot while
@@ -18,8 +18,10 @@ below.
 Each order is a limit order at the recorded best price on the other side (the ask for a buy,
 the bid for a sell), which the replaying venue fills at that price; an order still open at the
 next snapshot is cancelled. Every order, cancellation and trade is printed as one line; once
-the replay has been quiet for a second, the profit and loss. A few times the recorded pace
-suits it: each order reaches the venue before the next snapshot moves its prices.
+the replay has been quiet for a second, the profit and loss. The replay begins when this
+program subscribes. At --speed max an order meets whatever recorded prices the venue has
+reached when it arrives; at a pace the strategy keeps up with (say --speed 10) it meets the
+prices it was decided on.
 Exits 0 when the backtest traded at least once. Needs the talvo package
 (PYTHONPATH=build/python, or installed).
 """

@@ -45,7 +45,7 @@ def test_replay_backtest(sim, tmp_path):
     assert captures and os.path.getsize(captures[0]) > 0, recorded.stdout
     assert re.search(r"^  IF2612: [1-9]\d* snapshots", recorded.stdout, re.M)  # read back
 
-    replaying = Sim(tmp_path, ["--replay", captures[0], "--speed", "2"])
+    replaying = Sim(tmp_path, ["--replay", captures[0], "--speed", "max"])
     try:
         result = run("replay_backtest.py", "backtest", replaying.trade, replaying.md, "123",
                      "secret", "IF2612", cwd=tmp_path)

@@ -119,12 +119,21 @@ bool parseSpeed(const std::string& text, double& speed) {
 bool finishReplayOptions(SimOptions& options, bool speedGiven, std::string& error) {
     MdReplayConfig& replay = options.md.replay;
     if (options.replayPath.empty()) {
-        if (speedGiven || replay.loop) {
-            error = "--speed and --loop need --replay";
+        if (speedGiven || replay.loop || !options.replayStart.empty()) {
+            error = "--speed, --loop and --replay-start need --replay";
             return false;
         }
         return true;
     }
+    // Broadcast and multicast receivers never subscribe at the front: those replays start at
+    // once unless told otherwise.
+    const bool broadcasts = options.md.udp.broadcastPort > 0 || options.md.udp.groupPort > 0;
+    if (options.replayStart.empty()) options.replayStart = broadcasts ? "now" : "subscribe";
+    if (options.replayStart != "now" && options.replayStart != "subscribe") {
+        error = "--replay-start wants subscribe or now";
+        return false;
+    }
+    replay.startAtFirstSubscription = options.replayStart == "subscribe";
     if (!options.runMd) {
         error = "--replay needs --md (the md front publishes the replay)";
         return false;
@@ -161,6 +170,10 @@ const char* simUsage() {
            "                            be fractional, above 0); max: no waiting\n"
            "  --loop                    start the replay again from the first snapshot at the\n"
            "                            end (without it the replay stops; the fronts go on)\n"
+           "  --replay-start subscribe|now  begin the replay when a session first subscribes\n"
+           "                            to market data (the default), or at once (the default\n"
+           "                            with --md-udpb or --md-udpm, whose receivers never\n"
+           "                            subscribe at the front)\n"
            "  --account ID:PASSWORD     an account that may log in (repeatable); IDs are padded\n"
            "                            with '0' to 12 characters. Without --account and\n"
            "                            --config: 000000000123 with password \"secret\".\n"
@@ -296,6 +309,9 @@ bool parseSimCommandLine(const std::vector<std::string>& args, SimOptions& optio
                 return false;
             }
             speedGiven = true;
+        } else if (arg == "--replay-start") {
+            if (!value(v)) return false;
+            options.replayStart = v.empty() ? "-" : v;
         } else if (arg == "--loop") {
             options.md.replay.loop = true;
         } else if (arg == "--account") {

@@ -15,6 +15,7 @@ struct SimOptions {
     bool runMd = false;      // --md given: also run the md front (feed every 500 ms)
     MdFrontConfig md;        // --replay FILE: md.replay holds the file's snapshots
     std::string replayPath;
+    std::string replayStart;  // --replay-start: "subscribe" or "now"; empty: the default
     bool help = false;
     bool verbose = false;
     bool control = false;  // --control: read control commands from standard input

@@ -83,7 +83,12 @@ int main(int argc, char** argv) {
             std::printf("replaying %zu snapshots of %zu instruments (%zu records left out)\n",
                         replay->snapshots().size(), replay->instruments().size(),
                         replay->skipped());
-            md->startReplay();
+            if (options.md.replay.startAtFirstSubscription) {
+                std::printf("replay begins at the first market-data subscription\n");
+                md->startReplayAtFirstSubscription();
+            } else {
+                md->startReplay();
+            }
         }
     }
     std::fflush(stdout);

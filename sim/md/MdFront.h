@@ -53,6 +53,12 @@ class MdFront : public LineServer {
     // false when none is configured or it started before. Each snapshot goes to the venue
     // (through the link) first, then to the sessions subscribed to it and the UDP outputs.
     bool startReplay();
+    // Starts the replay when a session's market-data subscription is first accepted.
+    void startReplayAtFirstSubscription() { replayArmed_.store(true); }
+    // The subscription handlers: a session subscribed to market data (starts an armed replay).
+    void marketDataSubscribed() {
+        if (replayArmed_.exchange(false)) startReplay();
+    }
     // Snapshots the replay has published so far (over all passes), and whether it has come
     // to its end (never with loop).
     std::uint64_t replayed() const { return replayed_.load(); }
@@ -109,6 +115,7 @@ class MdFront : public LineServer {
     std::thread replayThread_;
     std::atomic<std::uint64_t> replayed_{0};
     std::atomic<bool> replayEnded_{false};
+    std::atomic<bool> replayArmed_{false};
 };
 
 }  // namespace talvo::sim

@@ -55,6 +55,10 @@ struct MdReplayConfig {
     std::shared_ptr<const MdReplay> replay;  // null: the random-walk feed
     double speed = 1.0;                      // 0: no waiting at all ("--speed max")
     bool loop = false;                       // at the end, start again from the first
+    // The program's choice of when the replay begins (the front itself waits for
+    // startReplay() or startReplayAtFirstSubscription()): at once, or when a session first
+    // subscribes to market data, so that a subscriber sees it from its first snapshot.
+    bool startAtFirstSubscription = false;
 };
 
 struct MdFrontConfig {

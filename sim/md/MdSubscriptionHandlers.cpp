@@ -78,6 +78,7 @@ void marketData(MdFront& front, FrontSession& session, const LineFields& f, int 
             if (e.kind != Kind::Instrument) front.combinations().forget(session.id());
         }
         session.sendLine(encode(TALVOAPI::kSubscriptionAnswerLayout, code, answer));
+        if (subscribe) front.marketDataSubscribed();
     }
     if (!unknown.empty() || entries == 0) {
         const int failed = subscribe ? md_code::kSubscribeFailed : md_code::kUnsubscribeFailed;

@@ -24,7 +24,7 @@ stop_sim
 capture=$(sed -n 's/^capture file //p' "$work/record.out" | head -n 1)
 [ -s "$capture" ] || fail "no capture file" "$work/record.out"
 
-start_sim "$sim" "$work/replay" --replay "$capture" --speed 4
+start_sim "$sim" "$work/replay" --replay "$capture" --speed max
 grep -q "^replaying [1-9][0-9]* snapshots of 4 instruments" "$work/replay/sim.out" ||
   fail "the simulator does not replay the capture" "$work/replay/sim.out"
 "$example" backtest "$trade_url" "$md_url" 123 secret IF2612 >"$work/backtest.out" ||

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/EncryptOpt.h"
@@ -380,6 +381,23 @@ TEST(SimCommandLine, ReplayOptions) {
     SimOptions plain;
     ASSERT_TRUE(parseSimCommandLine({"--md", "tcp://127.0.0.1:0"}, plain, error)) << error;
     EXPECT_FALSE(plain.md.replay.replay);
+    // When it begins: at the first subscription, unless told or broadcasting.
+    EXPECT_TRUE(o.md.replay.startAtFirstSubscription);
+    const struct {
+        std::vector<std::string> extra;
+        bool atFirstSubscription;
+    } starts[] = {{{"--replay-start", "now"}, false},
+                  {{"--replay-start", "subscribe"}, true},
+                  {{"--md-udpb", "17999"}, false},
+                  {{"--md-udpm", "239.1.2.3:17998", "--replay-start", "subscribe"}, true}};
+    for (const auto& start : starts) {
+        std::vector<std::string> args = {"--md", "tcp://127.0.0.1:0", "--replay", capture.path()};
+        args.insert(args.end(), start.extra.begin(), start.extra.end());
+        SimOptions parsed;
+        ASSERT_TRUE(parseSimCommandLine(args, parsed, error)) << error;
+        EXPECT_EQ(parsed.md.replay.startAtFirstSubscription, start.atFirstSubscription)
+            << start.extra[0];
+    }
 
     const std::string md = "tcp://127.0.0.1:0";
     const std::string noSnapshot = capture.dir() + "/none.tcap";
@@ -388,6 +406,9 @@ TEST(SimCommandLine, ReplayOptions) {
     const std::vector<std::vector<std::string>> bad = {
         {"--speed", "2"},  // no --replay
         {"--loop"},
+        {"--replay-start", "now"},  // no --replay
+        {"--md", md, "--replay", capture.path(), "--replay-start", "later"},
+        {"--md", md, "--replay", capture.path(), "--replay-start", ""},
         {"--replay", capture.path()},  // no --md
         {"--md", md, "--replay", capture.path(), "--speed", "0"},
         {"--md", md, "--replay", capture.path(), "--speed", "-1"},
@@ -441,6 +462,35 @@ TEST(FrontSimProgram, ReplaysACaptureAndRefusesABadOne) {
     for (size_t i = first; i + 3 < instruments.size(); ++i) {
         EXPECT_EQ(instruments[i], instruments[i + 3]) << i;
     }
+    kill(pid, SIGTERM);
+    EXPECT_EQ(waitExit(pid), 0);
+    fclose(out);
+
+    // At max speed without --loop the replay waits for the first subscription: the subscriber
+    // gets every snapshot, in recorded order.
+    pid = spawnSim({"--md", "tcp://127.0.0.1:0", "--replay", capture.path(), "--speed", "max"},
+                   &out);
+    ASSERT_GT(pid, 0);
+    const int oncePort = listeningPort(out, "md");
+    ASSERT_GT(oncePort, 0);
+    ASSERT_NE(fgets(buffer, sizeof buffer, out), nullptr);  // replaying ...
+    ASSERT_NE(fgets(buffer, sizeof buffer, out), nullptr);
+    EXPECT_EQ(std::string(buffer), "replay begins at the first market-data subscription\n");
+    std::this_thread::sleep_for(100ms);  // a replay begun at once would be over by now
+    testing::LineClient once;
+    ASSERT_TRUE(once.connect(static_cast<std::uint16_t>(oncePort)));
+    once.sendLine("1002|15|1|cpp|-1");
+    once.sendLine("1055|1|579|864|000000000123|cipher|15");
+    once.sendLine("1011|2|*");
+    std::vector<std::string> all;
+    while (all.size() < 3) {
+        auto line = once.readLine(3s);
+        ASSERT_TRUE(line) << "no market data after " << all.size();
+        if (line->rfind("1015|", 0) != 0) continue;
+        const size_t from = line->find('|', 5) + 1;
+        all.push_back(line->substr(from, line->find('|', from) - from));
+    }
+    EXPECT_EQ(all, (std::vector<std::string>{"IF2612", "zz9", "IF2612"}));
     kill(pid, SIGTERM);
     EXPECT_EQ(waitExit(pid), 0);
     fclose(out);
