@@ -23,9 +23,9 @@ SOURCE = HERE.parent
 
 
 def version():
-    # The trader library's own version, as the top-level CMakeLists.txt reads it.
-    text = (SOURCE / "trader" / "TraderVersion.h").read_text()
-    return re.search(r'kTraderApiVersion\[\] = "v([0-9.]+)"', text).group(1)
+    # The libraries' version, from the header the top-level CMakeLists.txt reads it from.
+    text = (SOURCE / "include" / "talvo" / "TALVOVersion.h").read_text()
+    return re.search(r'#define TALVO_VERSION_STRING "([0-9.]+)"', text).group(1)
 
 
 def soname(library):
