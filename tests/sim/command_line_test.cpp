@@ -468,9 +468,11 @@ TEST(FrontSimProgram, ReplaysACaptureAndRefusesABadOne) {
 
     // At max speed without --loop the replay waits for the first subscription: the subscriber
     // gets every snapshot, in recorded order.
-    pid = spawnSim({"--md", "tcp://127.0.0.1:0", "--replay", capture.path(), "--speed", "max"},
+    pid = spawnSim({"--trade", "tcp://127.0.0.1:0", "--md", "tcp://127.0.0.1:0", "--replay",
+                    capture.path(), "--speed", "max"},
                    &out);
     ASSERT_GT(pid, 0);
+    EXPECT_GT(listeningPort(out, "trade"), 0);
     const int oncePort = listeningPort(out, "md");
     ASSERT_GT(oncePort, 0);
     ASSERT_NE(fgets(buffer, sizeof buffer, out), nullptr);  // replaying ...
