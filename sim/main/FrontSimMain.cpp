@@ -81,8 +81,7 @@ int main(int argc, char** argv) {
         }
         if (const auto& replay = options.md.replay.replay) {
             std::printf("replaying %zu snapshots of %zu instruments (%zu records left out)\n",
-                        replay->snapshots().size(), replay->instruments().size(),
-                        replay->skipped());
+                        replay->count(), replay->instruments().size(), replay->skipped());
             if (options.md.replay.startAtFirstSubscription) {
                 std::printf("replay begins at the first market-data subscription\n");
                 md->startReplayAtFirstSubscription();

@@ -1,10 +1,11 @@
-// The md front's replay of captured market data (see MdFront.h, MdReplay.h): one thread walks
-// the recorded snapshots in order, waits until each one's recorded offset (divided by the
-// speed) has passed since the pass began, tells the venue, then publishes it as a feed round
-// of one snapshot. The deadlines are counted from the start of the pass, so slow publishing
-// does not add up into drift.
+// The md front's replay of captured market data (see MdFront.h, MdReplay.h): one thread reads
+// the recorded snapshots from the file in order, waits until each one's recorded offset (divided by
+// the speed) has passed since the pass began, tells the venue, then publishes it as a feed round of
+// one snapshot. The deadlines are counted from the start of the pass, so slow publishing does not
+// add up into drift.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "sim/link/VenueLink.h"
 #include "sim/md/MdFront.h"
@@ -47,10 +48,12 @@ void MdFront::replayLoop() {
     MdFeedLine& line = round[0];
     do {
         const Clock::time_point start = Clock::now();
-        for (const MdReplaySnapshot& recorded : replay.replay->snapshots()) {
+        bool stopped = false;
+        const bool read = replay.replay->forEach([&](const MdReplaySnapshot& recorded) {
             const bool paced = replay.speed > 0;
             if (!waitUntil(paced ? start + scaled(recorded.offsetNs, replay.speed) : start)) {
-                return;
+                stopped = true;
+                return false;
             }
             line.snapshot = recorded.snapshot;
             TALVODepthMarketDataField& s = line.snapshot;
@@ -66,6 +69,13 @@ void MdFront::replayLoop() {
             if (link_) link_->marketSnapshot(s);
             publishLines(round);
             replayed_.fetch_add(1);
+            return true;
+        });
+        if (stopped) return;
+        if (!read) {
+            std::fprintf(stderr,
+                         "talvo-front-sim: the replay's capture file can no longer be read\n");
+            break;
         }
         if (replay.loop && !waitUntil(start + kShortestPass)) return;
     } while (replay.loop);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "public/protocol/MarketDataLayout.h"
 #include "public/protocol/MessageCodes.h"
@@ -46,83 +47,120 @@ bool multipleOf(double price, double tick) {
     return std::fabs(ticks * tick - price) <= std::max(tick * 1e-6, 1e-9);
 }
 
-}  // namespace
+// One walk through a capture: decodes its snapshots in file order and hands each, with its
+// time after the first, to a visitor; counts what it leaves out.
+class SnapshotWalk {
+  public:
+    explicit SnapshotWalk(MdReplay::Visit visit) : visit_(std::move(visit)) {}
 
-bool MdReplay::load(const std::string& path, std::string& error) {
-    capture::Reader reader;
-    if (!reader.open(path.c_str())) {
-        error = std::string(reader.error());
-        return false;
-    }
-    capture::Record r;
-    while (reader.next(&r)) {
-        if (r.library != capture::Library::kMd || r.direction != capture::Direction::kIn) {
-            continue;
+    bool run(const std::string& path, std::string* error) {
+        capture::Reader reader;
+        if (!reader.open(path.c_str())) {
+            if (error != nullptr) *error = reader.error();
+            return false;
         }
-        if (r.kind == capture::Kind::kLine) {
-            if (r.code() == TALVOAPI::md_code::kMarketData)
-                addLines(r.monotonicNs, r.data, r.length);
-        } else if (r.kind == capture::Kind::kDatagram) {
+        capture::Record r;
+        while (!stopped_ && reader.next(&r)) {
+            if (r.library != capture::Library::kMd || r.direction != capture::Direction::kIn) {
+                continue;
+            }
+            if (r.kind == capture::Kind::kLine) {
+                if (r.code() == TALVOAPI::md_code::kMarketData)
+                    addLines(r.monotonicNs, r.data, r.length);
+            } else if (r.kind == capture::Kind::kDatagram) {
+                TALVODepthMarketDataField s;
+                if (TALVOAPI::SnapshotAcceptable(r.data, r.length)) {
+                    TALVOAPI::DecodeUdpSnapshot(r.data, r.length, nullptr, &s);
+                    add(r.monotonicNs, s);
+                } else {
+                    addLines(r.monotonicNs, r.data, r.length);  // the unicast mode's text lines
+                }
+            }
+        }
+        return true;
+    }
+    size_t skipped() const { return skipped_; }
+
+  private:
+    void addLines(std::uint64_t monotonicNs, const char* data, size_t length) {
+        std::string_view rest(data, length);
+        while (!rest.empty() && !stopped_) {
+            const size_t end = rest.find("\r\n");
+            const std::string line(rest.substr(0, end));  // NUL-ended for the decoder
+            rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 2);
+            if (!isMarketDataLine(line)) continue;
             TALVODepthMarketDataField s;
-            if (TALVOAPI::SnapshotAcceptable(r.data, r.length)) {
-                TALVOAPI::DecodeUdpSnapshot(r.data, r.length, nullptr, &s);
-                add(r.monotonicNs, s);
+            if (TALVOAPI::DecodeMarketDataLine(line.c_str(), line.size(), &s)) {
+                add(monotonicNs, s);
             } else {
-                addLines(r.monotonicNs, r.data, r.length);  // the unicast mode's text lines
+                ++skipped_;
             }
         }
     }
-    if (snapshots_.empty()) {
-        error = "holds no md market-data snapshot";
-        return false;
-    }
-    guessTicks();
-    return true;
-}
 
-void MdReplay::addLines(std::uint64_t monotonicNs, const char* data, size_t length) {
-    std::string_view rest(data, length);
-    while (!rest.empty()) {
-        const size_t end = rest.find("\r\n");
-        const std::string line(rest.substr(0, end));  // NUL-ended for the decoder
-        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 2);
-        if (!isMarketDataLine(line)) continue;
-        TALVODepthMarketDataField s;
-        if (TALVOAPI::DecodeMarketDataLine(line.c_str(), line.size(), &s)) {
-            add(monotonicNs, s);
-        } else {
+    void add(std::uint64_t monotonicNs, const TALVODepthMarketDataField& decoded) {
+        if (!lineSafe(decoded.instrumentID) || !lineSafe(decoded.exchangeID) ||
+            (decoded.tradingDay[0] != '\0' && !lineSafe(decoded.tradingDay))) {
             ++skipped_;
+            return;
         }
+        if (any_ && monotonicNs > lastNs_) offsetNs_ += monotonicNs - lastNs_;
+        any_ = true;
+        lastNs_ = monotonicNs;
+        MdReplaySnapshot replayed{offsetNs_, decoded};
+        joinMilliseconds(replayed.snapshot);
+        if (!visit_(replayed)) stopped_ = true;
     }
-}
 
-void MdReplay::add(std::uint64_t monotonicNs, const TALVODepthMarketDataField& decoded) {
-    if (!lineSafe(decoded.instrumentID) || !lineSafe(decoded.exchangeID) ||
-        (decoded.tradingDay[0] != '\0' && !lineSafe(decoded.tradingDay))) {
-        ++skipped_;
-        return;
-    }
-    if (!snapshots_.empty() && monotonicNs > lastNs_) offsetNs_ += monotonicNs - lastNs_;
-    lastNs_ = monotonicNs;
-    MdReplaySnapshot replayed{offsetNs_, decoded};
-    joinMilliseconds(replayed.snapshot);
-    snapshots_.push_back(replayed);
-    instruments_.emplace(decoded.instrumentID, MdReplayInstrument{decoded.exchangeID});
-}
+    const MdReplay::Visit visit_;
+    size_t skipped_ = 0;
+    bool any_ = false;
+    bool stopped_ = false;
+    std::uint64_t lastNs_ = 0;
+    std::uint64_t offsetNs_ = 0;
+};
 
-void MdReplay::guessTicks() {
-    static constexpr double kTicks[] = {10, 5, 1, 0.5, 0.2, 0.1, 0.05, 0.01, 0.001, 0.0001};
-    constexpr size_t kCount = sizeof kTicks / sizeof kTicks[0];
-    // One pass: each instrument's candidate only gets finer, down to the last (0.0001).
+constexpr double kTicks[] = {10, 5, 1, 0.5, 0.2, 0.1, 0.05, 0.01, 0.001, 0.0001};
+constexpr size_t kTickCount = sizeof kTicks / sizeof kTicks[0];
+
+}  // namespace
+
+bool MdReplay::load(const std::string& path, std::string& error) {
+    path_ = path;
+    count_ = 0;
+    instruments_.clear();
+    // Each instrument's tick candidate only gets finer, down to the last (0.0001).
     std::map<std::string, size_t> candidate;
-    for (const MdReplaySnapshot& r : snapshots_) {
+    SnapshotWalk walk([&](const MdReplaySnapshot& r) {
+        ++count_;
+        instruments_.emplace(r.snapshot.instrumentID, MdReplayInstrument{r.snapshot.exchangeID});
         size_t& at = candidate[r.snapshot.instrumentID];
         for (double p : {r.snapshot.lastPrice, r.snapshot.BidPrice1, r.snapshot.AskPrice1}) {
             if (!std::isfinite(p) || p <= 0) continue;
-            while (at + 1 < kCount && !multipleOf(p, kTicks[at])) ++at;
+            while (at + 1 < kTickCount && !multipleOf(p, kTicks[at])) ++at;
         }
+        return true;
+    });
+    if (!walk.run(path, &error)) return false;
+    skipped_ = walk.skipped();
+    if (count_ == 0) {
+        error = "holds no md market-data snapshot";
+        return false;
     }
     for (auto& [instrument, listed] : instruments_) listed.tick = kTicks[candidate[instrument]];
+    return true;
+}
+
+bool MdReplay::forEach(const Visit& visit) const { return SnapshotWalk(visit).run(path_, nullptr); }
+
+std::vector<MdReplaySnapshot> MdReplay::snapshots() const {
+    std::vector<MdReplaySnapshot> all;
+    all.reserve(count_);
+    forEach([&all](const MdReplaySnapshot& r) {
+        all.push_back(r);
+        return true;
+    });
+    return all;
 }
 
 }  // namespace talvo::sim

@@ -2,12 +2,15 @@
 // every snapshot an md instance recorded, whichever way it came (1015 lines received over TCP,
 // 287-byte binary datagrams of the broadcast and multicast modes, 1015 lines inside unicast
 // datagrams), in file order, each with its recorded time. Trader records, lines sent to the
-// front, other lines and snapshots that do not decode are left out. Read once at start-up;
-// then immutable and shared by any threads.
+// front, other lines and snapshots that do not decode are left out. load() reads the file once
+// for what the fronts need before the replay (the count, the instruments, their ticks); the
+// replay reads it again, snapshot by snapshot, so a capture of any size replays in little
+// memory. Immutable after load(); shared by any threads.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -35,26 +38,29 @@ struct MdReplayInstrument {
 
 class MdReplay {
   public:
-    // Reads the file. False with a reason when it cannot be read or holds no snapshot.
+    // Reads the file through. False with a reason when it cannot be read or holds no snapshot.
     bool load(const std::string& path, std::string& error);
 
-    const std::vector<MdReplaySnapshot>& snapshots() const { return snapshots_; }
+    // The snapshots load() found.
+    size_t count() const { return count_; }
     // instrument -> exchange and tick, the exchange as first recorded.
     const std::map<std::string, MdReplayInstrument>& instruments() const { return instruments_; }
     // Snapshot-like records left out because they did not decode or named no instrument or
     // exchange that a line can carry.
     size_t skipped() const { return skipped_; }
 
-  private:
-    void add(std::uint64_t monotonicNs, const TALVODepthMarketDataField& snapshot);
-    void addLines(std::uint64_t monotonicNs, const char* data, size_t length);
-    void guessTicks();
+    // Reads the file again from its start and hands each snapshot, in order, to visit, which
+    // returns false to stop. False when the file could not be opened again.
+    using Visit = std::function<bool(const MdReplaySnapshot&)>;
+    bool forEach(const Visit& visit) const;
+    // Every snapshot at once (tests, small files).
+    std::vector<MdReplaySnapshot> snapshots() const;
 
-    std::vector<MdReplaySnapshot> snapshots_;
+  private:
+    std::string path_;
+    size_t count_ = 0;
     std::map<std::string, MdReplayInstrument> instruments_;
     size_t skipped_ = 0;
-    std::uint64_t lastNs_ = 0;
-    std::uint64_t offsetNs_ = 0;
 };
 
 }  // namespace talvo::sim

@@ -18,6 +18,7 @@ using Clock = std::chrono::steady_clock;
 // Six snapshots 100 ms apart (half a recorded second): IF2612 four times, zz9 twice.
 struct Tape {
     std::vector<TALVODepthMarketDataField> recorded;
+    std::shared_ptr<talvo::test::ReplayCapture> capture;  // the file the replay reads
     std::shared_ptr<const talvo::sim::MdReplay> replay;
 };
 
@@ -33,14 +34,14 @@ const Tape& tape() {
             replaySnapshot("zz9", "DCE", 13.5, 13.0, 14.0, 7, "09:30:00.900"),
             replaySnapshot("IF2612", "CFFEX", 4001.0, 4000.8, 4001.2, 8, "09:30:01.100"),
         };
-        talvo::test::ReplayCapture capture;
+        t.capture = std::make_shared<talvo::test::ReplayCapture>();
         for (size_t i = 0; i < t.recorded.size(); ++i) {
             if (i > 0) std::this_thread::sleep_for(100ms);
-            capture.received(t.recorded[i]);
+            t.capture->received(t.recorded[i]);
         }
         auto replay = std::make_shared<talvo::sim::MdReplay>();
         std::string error;
-        EXPECT_TRUE(replay->load(capture.finish(), error)) << error;
+        EXPECT_TRUE(replay->load(t.capture->finish(), error)) << error;
         t.replay = replay;
         return t;
     }();

@@ -25,15 +25,14 @@ using TALVOAPI::kOrderReturnLayout;
 class ReplayVenueTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        talvo::test::ReplayCapture capture;
         // IF2612 (tick 0.2) is a default instrument; zz9 is not.
-        capture.received(replaySnapshot("IF2612", "CFFEX", 4000.2, 4000.0, 4000.4, 5, "09:30:00"));
-        capture.received(replaySnapshot("IF2612", "CFFEX", 3999.4, 3999.0, 3999.6, 2, "09:30:01"));
-        capture.received(replaySnapshot("zz9", "DCE", 12.5, 12.0, 13.0, 4, "09:30:02"));
-        capture.received(replaySnapshot("IF2612", "CFFEX", 4001.2, 4001.0, 4001.4, 3, "09:30:03"));
+        capture_.received(replaySnapshot("IF2612", "CFFEX", 4000.2, 4000.0, 4000.4, 5, "09:30:00"));
+        capture_.received(replaySnapshot("IF2612", "CFFEX", 3999.4, 3999.0, 3999.6, 2, "09:30:01"));
+        capture_.received(replaySnapshot("zz9", "DCE", 12.5, 12.0, 13.0, 4, "09:30:02"));
+        capture_.received(replaySnapshot("IF2612", "CFFEX", 4001.2, 4001.0, 4001.4, 3, "09:30:03"));
         auto replay = std::make_shared<MdReplay>();
         std::string error;
-        ASSERT_TRUE(replay->load(capture.finish(), error)) << error;
+        ASSERT_TRUE(replay->load(capture_.finish(), error)) << error;
 
         TradeFrontConfig trade;
         trade.listen.port = 0;
@@ -60,6 +59,7 @@ class ReplayVenueTest : public ::testing::Test {
         ASSERT_TRUE(md_->replayEnded());
     }
 
+    talvo::test::ReplayCapture capture_;  // the file the replay reads, gone after the fronts
     std::unique_ptr<TradeFront> trade_;
     std::unique_ptr<MdFront> md_;
 };

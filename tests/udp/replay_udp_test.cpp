@@ -24,12 +24,16 @@ std::vector<TALVODepthMarketDataField> recorded() {
     };
 }
 
+// The replay reads its file while it runs: the capture stays for the whole program.
 std::shared_ptr<const talvo::sim::MdReplay> loadReplay() {
-    talvo::test::ReplayCapture capture;
-    for (const auto& s : recorded()) capture.received(s);
+    static talvo::test::ReplayCapture capture;
+    static const std::string path = [] {
+        for (const auto& s : recorded()) capture.received(s);
+        return capture.finish();
+    }();
     auto replay = std::make_shared<talvo::sim::MdReplay>();
     std::string error;
-    EXPECT_TRUE(replay->load(capture.finish(), error)) << error;
+    EXPECT_TRUE(replay->load(path, error)) << error;
     return replay;
 }
 
