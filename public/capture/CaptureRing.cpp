@@ -17,8 +17,12 @@ size_t roundUp(size_t n) {
 
 }  // namespace
 
+// The pages are touched here, once: a first touch on the capturing thread would be a page fault
+// in the middle of a line's path.
 CaptureRing::CaptureRing(size_t capacity)
-    : capacity_(roundUp(capacity)), bytes_(new char[capacity_]) {}
+    : capacity_(roundUp(capacity)), bytes_(new char[capacity_]) {
+    std::memset(bytes_.get(), 0, capacity_);
+}
 
 void CaptureRing::lock() {
     while (busy_.test_and_set(std::memory_order_acquire)) {
