@@ -23,6 +23,7 @@
 #include "public/protocol/MessageCodes.h"
 #include "public/protocol/OrderLayouts.h"
 #include "public/protocol/UdpSnapshotLayout.h"
+#include "support/CaptureToolRun.h"
 #include "support/RecordText.h"
 #include "talvo/TALVOCaptureDecode.h"
 
@@ -31,21 +32,9 @@ namespace {
 namespace fs = std::filesystem;
 using talvo::capture::Library;
 
-struct ToolRun {
-    int status;
-    std::string out;  // standard output and error
-};
+using talvo::test::ToolRun;
 
-ToolRun run(const std::string& args) {
-    const std::string command = std::string(TALVO_CAPTURE_EXE) + " " + args + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::string out;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-    const int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+ToolRun run(const std::string& args) { return talvo::test::runCaptureTool(args); }
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -10,26 +10,15 @@
 #include <string>
 
 #include "public/capture/Capture.h"
+#include "support/CaptureToolRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-    int status;
-    std::string out;
-};
+using talvo::test::ToolRun;
 
-ToolRun run(const std::string& args) {
-    const std::string command = std::string(TALVO_CAPTURE_EXE) + " " + args + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::string out;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-    const int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+ToolRun run(const std::string& args) { return talvo::test::runCaptureTool(args); }
 
 class CaptureToolTest : public ::testing::Test {
   protected:
