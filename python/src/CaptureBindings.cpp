@@ -7,6 +7,7 @@
 #include <exception>
 #include <string>
 
+#include "python/src/BindInto.h"
 #include "python/src/CaptureFile.h"
 
 namespace talvo_py {
@@ -69,17 +70,6 @@ void BindCapture(py::module_& m) {
 
 }  // namespace
 
-bool AddCaptureClasses(PyObject* module) noexcept {
-    try {
-        py::module_ m = py::reinterpret_borrow<py::module_>(module);
-        BindCapture(m);
-        return true;
-    } catch (py::error_already_set& e) {
-        e.restore();
-    } catch (const std::exception& e) {
-        PyErr_SetString(PyExc_ImportError, e.what());
-    }
-    return false;
-}
+bool AddCaptureClasses(PyObject* module) noexcept { return BindInto(module, BindCapture); }
 
 }  // namespace talvo_py

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "python/src/BindInto.h"
 #include "python/src/InstanceGate.h"
 #include "python/src/MdSpiBridge.h"
 #include "python/src/RecordCodec.h"
@@ -246,17 +247,6 @@ void BindMd(py::module_& m) {
 
 }  // namespace
 
-bool AddMdClasses(PyObject* module) noexcept {
-    try {
-        py::module_ m = py::reinterpret_borrow<py::module_>(module);
-        BindMd(m);
-        return true;
-    } catch (py::error_already_set& e) {
-        e.restore();
-    } catch (const std::exception& e) {
-        PyErr_SetString(PyExc_ImportError, e.what());
-    }
-    return false;
-}
+bool AddMdClasses(PyObject* module) noexcept { return BindInto(module, BindMd); }
 
 }  // namespace talvo_py

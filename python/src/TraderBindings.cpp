@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "python/src/BindInto.h"
 #include "python/src/InstanceGate.h"
 #include "python/src/RecordDescriptors.h"
 #include "python/src/RecordTypes.h"
@@ -233,17 +234,6 @@ void BindTrader(py::module_& m) {
 
 }  // namespace
 
-bool AddTraderClasses(PyObject* module) noexcept {
-    try {
-        py::module_ m = py::reinterpret_borrow<py::module_>(module);
-        BindTrader(m);
-        return true;
-    } catch (py::error_already_set& e) {
-        e.restore();
-    } catch (const std::exception& e) {
-        PyErr_SetString(PyExc_ImportError, e.what());
-    }
-    return false;
-}
+bool AddTraderClasses(PyObject* module) noexcept { return BindInto(module, BindTrader); }
 
 }  // namespace talvo_py
