@@ -118,26 +118,33 @@ TEST(CaptureDecodeSnapshots, NothingFromJunkCutPayloadsOrOtherRecords) {
     line.resize(line.size() - 2);
     std::string refused = datagram287(s);
     refused[TALVOAPI::kSnapshotFlagAt] = 0;
+    // The payloads live in the table: a record only points at its bytes.
     const struct {
         const char* what;
-        Record r;
+        Kind kind;
+        std::string payload;
+        Direction direction;
+        Library library;
     } cases[] = {
-        {"line cut before its last field", record(Kind::kLine, line.substr(0, line.size() / 2))},
-        {"another code", record(Kind::kLine, "1000|")},
-        {"junk line", record(Kind::kLine, std::string("\xff\x01|||\0|", 7))},
-        {"empty line", record(Kind::kLine, "")},
-        {"sent, not received", record(Kind::kLine, line, Direction::kOut)},
-        {"a trader line", record(Kind::kLine, line, Direction::kIn, Library::kTrader)},
-        {"snapshot cut short", record(Kind::kDatagram, datagram287(s).substr(0, 200))},
-        {"snapshot refused", record(Kind::kDatagram, refused)},
-        {"junk datagram", record(Kind::kDatagram, std::string(287, '\x7f'))},
-        {"lines without an end", record(Kind::kDatagram, line)},
-        {"lost record", record(Kind::kLost, "")},
+        {"line cut before its last field", Kind::kLine, line.substr(0, line.size() / 2),
+         Direction::kIn, Library::kMd},
+        {"another code", Kind::kLine, "1000|", Direction::kIn, Library::kMd},
+        {"junk line", Kind::kLine, std::string("\xff\x01|||\0|", 7), Direction::kIn, Library::kMd},
+        {"empty line", Kind::kLine, "", Direction::kIn, Library::kMd},
+        {"sent, not received", Kind::kLine, line, Direction::kOut, Library::kMd},
+        {"a trader line", Kind::kLine, line, Direction::kIn, Library::kTrader},
+        {"snapshot cut short", Kind::kDatagram, datagram287(s).substr(0, 200), Direction::kIn,
+         Library::kMd},
+        {"snapshot refused", Kind::kDatagram, refused, Direction::kIn, Library::kMd},
+        {"junk datagram", Kind::kDatagram, std::string(287, '\x7f'), Direction::kIn, Library::kMd},
+        {"lines without an end", Kind::kDatagram, line, Direction::kIn, Library::kMd},
+        {"lost record", Kind::kLost, "", Direction::kIn, Library::kMd},
     };
     for (const auto& c : cases) {
         TALVODepthMarketDataField out;
         std::memset(&out, 0x5a, sizeof out);
-        EXPECT_EQ(decodeSnapshots(c.r, &out, 1), 0u) << c.what;
+        EXPECT_EQ(decodeSnapshots(record(c.kind, c.payload, c.direction, c.library), &out, 1), 0u)
+            << c.what;
         EXPECT_EQ(out.instrumentID[0], 0x5a) << c.what << ": written though none decoded";
     }
 }

@@ -100,24 +100,29 @@ TEST(CaptureDecodeReturns, OrderAndTradeReturnLines) {
 TEST(CaptureDecodeReturns, RefusesJunkCutLinesAndOtherRecords) {
     const std::string order =
         returnLine(TALVOAPI::kOrderReturnLayout, TALVOAPI::trade_code::kOrderReturn, orderReturn());
-    Record lost = record("");
-    lost.kind = Kind::kLost;
+    // The payloads live in the table: a record only points at its bytes.
     const struct {
         const char* what;
-        Record r;
+        std::string payload;
+        Direction direction;
+        Library library;
+        Kind kind;
     } cases[] = {
-        {"cut in the middle", record(order.substr(0, order.size() / 2))},
-        {"code only", record("25")},
-        {"junk", record(std::string("25|\xff\0\x01", 6))},
-        {"another code", record("1000|")},
-        {"sent, not received", record(order, Direction::kOut)},
-        {"an md record", record(order, Direction::kIn, Library::kMd)},
-        {"a lost record", lost},
+        {"cut in the middle", order.substr(0, order.size() / 2), Direction::kIn, Library::kTrader,
+         Kind::kLine},
+        {"code only", "25", Direction::kIn, Library::kTrader, Kind::kLine},
+        {"junk", std::string("25|\xff\0\x01", 6), Direction::kIn, Library::kTrader, Kind::kLine},
+        {"another code", "1000|", Direction::kIn, Library::kTrader, Kind::kLine},
+        {"sent, not received", order, Direction::kOut, Library::kTrader, Kind::kLine},
+        {"an md record", order, Direction::kIn, Library::kMd, Kind::kLine},
+        {"a lost record", "", Direction::kIn, Library::kTrader, Kind::kLost},
     };
     for (const auto& c : cases) {
+        Record r = record(c.payload, c.direction, c.library);
+        r.kind = c.kind;
         TALVOOrderRtnField o;
         std::memset(&o, 0x5a, sizeof o);
-        EXPECT_FALSE(decodeOrderReturn(c.r, &o)) << c.what;
+        EXPECT_FALSE(decodeOrderReturn(r, &o)) << c.what;
         EXPECT_EQ(o.instrumentID[0], 0x5a) << c.what << ": written though refused";
     }
     EXPECT_FALSE(decodeOrderReturn(record(order), nullptr));
