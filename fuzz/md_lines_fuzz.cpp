@@ -18,7 +18,7 @@ struct QuietSpi : TALVOZEPHRAMDAPI::TALVOMdSpi {};
 
 struct Harness {
     Harness() {
-        global.spi.store(&spi);
+        global.setCallback(&spi);
         // Every level logged (to /dev/null): the log lines quote what the front sent.
         global.link().log().open("/dev/null");
         global.setLogLevel(0);

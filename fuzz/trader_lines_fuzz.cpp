@@ -21,7 +21,7 @@ struct QuietSpi : TALVOZEPHRAAPI::TALVOTraderSpi {};
 struct Harness {
     Harness() {
         TALVOAPI::EnsureAprInitialized();
-        session.spi = &spi;
+        session.setCallback(&spi);
         // Lines the handlers queue are dropped, not waited for, when the queue is full: no
         // callback thread runs to make room.
         session.OpenApiLog("/dev/null");

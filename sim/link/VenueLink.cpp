@@ -51,11 +51,15 @@ void linkFronts(TradeFrontConfig& trade, MdFrontConfig& md) {
     trade.link = link;
     md.link = link;
     if (md.replay.replay) {
-        for (const auto& [instrument, listed] : md.replay.replay->instruments()) {
+        for (const auto& replayed : md.replay.replay->instruments()) {
+            const std::string& instrument = replayed.first;
             const bool known =
                 std::any_of(trade.instruments.begin(), trade.instruments.end(),
                             [&](const SimInstrument& i) { return i.instrument == instrument; });
-            if (!known) trade.instruments.push_back({listed.exchange, instrument, listed.tick});
+            if (!known) {
+                trade.instruments.push_back(
+                    {replayed.second.exchange, instrument, replayed.second.tick});
+            }
         }
     }
     md.feed.instruments.clear();
