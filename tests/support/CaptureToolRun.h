@@ -15,7 +15,11 @@ struct ToolRun {
 };
 
 inline ToolRun runCaptureTool(const std::string& args) {
-    const std::string command = std::string(TALVO_CAPTURE_EXE) + " " + args + " 2>&1";
+    // The tool links both libraries, and each exports its own g_api_lan: under
+    // AddressSanitizer that reads as a one-definition violation, which it is by design.
+    const std::string command =
+        "ASAN_OPTIONS=\"detect_odr_violation=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}\" " +
+        std::string(TALVO_CAPTURE_EXE) + " " + args + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     std::string out;
     char buf[4096];
