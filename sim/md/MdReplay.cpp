@@ -5,12 +5,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <string_view>
 #include <utility>
+#include <vector>
 
-#include "public/protocol/MarketDataLayout.h"
-#include "public/protocol/MessageCodes.h"
-#include "public/protocol/SnapshotDecode.h"
+#include "public/capture/CapturedSnapshots.h"
 #include "talvo/TALVOCapture.h"
 
 namespace talvo::sim {
@@ -25,11 +23,6 @@ bool lineSafe(const char* text) {
         if (*c == '|' || static_cast<unsigned char>(*c) < 0x20 || *c == 0x7f) return false;
     }
     return true;
-}
-
-bool isMarketDataLine(std::string_view line) {
-    const std::string code = std::to_string(TALVOAPI::md_code::kMarketData) + "|";
-    return line.compare(0, code.size(), code) == 0;
 }
 
 // The decoders leave "HH:MM:SS" and the milliseconds apart; the feed's snapshots keep them
@@ -60,43 +53,26 @@ class SnapshotWalk {
             return false;
         }
         capture::Record r;
+        TALVODepthMarketDataField batch[kBatch];
+        std::vector<TALVODepthMarketDataField> more;  // a datagram of more lines than a batch
         while (!stopped_ && reader.next(&r)) {
-            if (r.library != capture::Library::kMd || r.direction != capture::Direction::kIn) {
-                continue;
+            size_t undecodable = 0;
+            const size_t count = TALVOAPI::DecodeCapturedSnapshots(r, batch, kBatch, &undecodable);
+            skipped_ += undecodable;
+            const TALVODepthMarketDataField* snapshots = batch;
+            if (count > kBatch) {
+                more.resize(count);
+                TALVOAPI::DecodeCapturedSnapshots(r, more.data(), count);
+                snapshots = more.data();
             }
-            if (r.kind == capture::Kind::kLine) {
-                if (r.code() == TALVOAPI::md_code::kMarketData)
-                    addLines(r.monotonicNs, r.data, r.length);
-            } else if (r.kind == capture::Kind::kDatagram) {
-                TALVODepthMarketDataField s;
-                if (TALVOAPI::SnapshotAcceptable(r.data, r.length)) {
-                    TALVOAPI::DecodeUdpSnapshot(r.data, r.length, nullptr, &s);
-                    add(r.monotonicNs, s);
-                } else {
-                    addLines(r.monotonicNs, r.data, r.length);  // the unicast mode's text lines
-                }
-            }
+            for (size_t i = 0; i < count && !stopped_; ++i) add(r.monotonicNs, snapshots[i]);
         }
         return true;
     }
     size_t skipped() const { return skipped_; }
 
   private:
-    void addLines(std::uint64_t monotonicNs, const char* data, size_t length) {
-        std::string_view rest(data, length);
-        while (!rest.empty() && !stopped_) {
-            const size_t end = rest.find("\r\n");
-            const std::string line(rest.substr(0, end));  // NUL-ended for the decoder
-            rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 2);
-            if (!isMarketDataLine(line)) continue;
-            TALVODepthMarketDataField s;
-            if (TALVOAPI::DecodeMarketDataLine(line.c_str(), line.size(), &s)) {
-                add(monotonicNs, s);
-            } else {
-                ++skipped_;
-            }
-        }
-    }
+    static constexpr size_t kBatch = 64;
 
     void add(std::uint64_t monotonicNs, const TALVODepthMarketDataField& decoded) {
         if (!lineSafe(decoded.instrumentID) || !lineSafe(decoded.exchangeID) ||
