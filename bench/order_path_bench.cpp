@@ -75,7 +75,7 @@ BENCHMARK(BM_EncodeInsertOrderLine);
 void BM_ReqInsertOrderUpToTheSocket(benchmark::State& state) {
     auto* api = static_cast<CTALVOTraderApiEx*>(
         TALVOZEPHRAAPI::TALVOTraderApi::CreateTALVOTraderApi(nullptr));
-    TALVOAPI::SessionForTest(api)->addLogin();
+    TALVOAPI::SessionForTest(api)->logins().add();
     TALVOInsertOrderField order = sampleOrder();
     int rv = 0;
     measure(state, [&] {

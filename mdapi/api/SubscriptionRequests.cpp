@@ -71,7 +71,7 @@ int localMarketDataSubscription(TALVOGlobal* g, char** ids, int count, int reque
 
 int frontMarketDataSubscription(TALVOMdAPIEx* api, TALVOGlobal* g, char** ids, int count,
                                 int requestID, bool subscribe) {
-    if (g->loginCount() <= 0) return refuseNotLoggedIn(g, requestID);
+    if (g->logins().count() <= 0) return refuseNotLoggedIn(g, requestID);
     int code = md_code::kUnsubscribe;
     if (subscribe) code = g->mode() == kModeUdp ? md_code::kSubscribeMore : md_code::kSubscribe;
     SubscriptionLine line(g, code, requestID, kMarketDataLineAbove);
@@ -103,7 +103,7 @@ int frontMarketDataSubscription(TALVOMdAPIEx* api, TALVOGlobal* g, char** ids, i
 
 int quoteRequestSubscription(TALVOGlobal* g, char** ids, int count, int requestID, bool subscribe) {
     if (ids == nullptr) return refuseNullArray(g, requestID);
-    if (g->loginCount() <= 0) return refuseNotLoggedIn(g, requestID);
+    if (g->logins().count() <= 0) return refuseNotLoggedIn(g, requestID);
     const int code = subscribe ? md_code::kQuoteSubscribe : md_code::kQuoteUnsubscribe;
     SubscriptionLine line(g, code, requestID, kQuoteLineAbove);
     bool anyEntry = false;

@@ -49,12 +49,6 @@ void TALVOGlobal::setLocalIP(const char* ip, size_t length) {
     std::memcpy(localIP_, ip, length);
 }
 
-void TALVOGlobal::dropLogin() {
-    int n = loginCount_.load(std::memory_order_acquire);
-    while (n > 0 && !loginCount_.compare_exchange_weak(n, n - 1, std::memory_order_acq_rel)) {
-    }
-}
-
 void TALVOGlobal::ringFull(const data_node* node, Full what) {
     if (what == Full::kFirstTime) {
         MD_LOG(this, 6, "push [%p] failed since the data queue is full",

@@ -13,6 +13,7 @@
 
 #include "mdapi/subscriptions/SubscriptionFilter.h"
 #include "public/link/FrontLink.h"
+#include "public/link/LoginCount.h"
 
 namespace TALVOZEPHRAMDAPI {
 class TALVOMdAPIEx;
@@ -82,16 +83,8 @@ class TALVOGlobal final : private RingObserver {
     static constexpr int kCheckConstant = -1;
 
     // --- the login: how many logins are held ---
-    bool loggedIn() const { return loginCount_.load(std::memory_order_acquire) > 0; }
-    int loginCount() const { return loginCount_.load(std::memory_order_acquire); }
-    void addLogin() { loginCount_.fetch_add(1, std::memory_order_acq_rel); }
-    // The front holds the account's login already: counts as one when none is counted.
-    void holdLogin() {
-        int none = 0;
-        loginCount_.compare_exchange_strong(none, 1, std::memory_order_acq_rel);
-    }
-    // One login less, never below none.
-    void dropLogin();
+    LoginCount& logins() { return logins_; }
+    const LoginCount& logins() const { return logins_; }
 
     // --- the parts the instance runs ---
     ThreadPool& threadPool() { return *threadPool_; }
@@ -131,7 +124,7 @@ class TALVOGlobal final : private RingObserver {
     std::atomic<TALVOZEPHRAMDAPI::TALVOMdSpi*> spi_{nullptr};
     std::atomic<int> mode_{kModeTcp};
     char localIP_[32] = {};
-    std::atomic<int> loginCount_{0};
+    LoginCount logins_;
     ThreadPool* threadPool_;  // owned
     std::atomic<CustomMdProc*> customProcessor_{nullptr};
     SubscriptionFilter filter_;

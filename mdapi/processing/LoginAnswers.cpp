@@ -33,7 +33,7 @@ void loginErrorText(TALVOGlobal* global, int result, const char* account, char* 
     }
     if (result == DUP_LOGIN.code) {
         FormatCatalogueText(out, cap, DUP_LOGIN, account);
-        global->holdLogin();
+        global->logins().hold();
     } else if (result == LOGIN_LMT.code) {
         FormatCatalogueText(out, cap, LOGIN_LMT, account);
     } else {
@@ -57,7 +57,7 @@ void RspUserLogin(TALVOGlobal* global, MdSpi* spi, const MdLine& line) {
 
     if (answer.result == 0) {
         if (global->mode() == kModeUdp) AnnounceUdpPort(global);
-        global->addLogin();
+        global->logins().add();
         rsp.loginResult = 0;
         spi->OnRspUserLogin(&rsp, nullptr);
         return;
@@ -80,7 +80,7 @@ void RspUserLogout(TALVOGlobal* global, MdSpi* spi, const MdLine& line) {
     std::memcpy(rsp.accountID, answer.accountID, sizeof rsp.accountID);
 
     if (answer.result == 0) {
-        global->dropLogin();
+        global->logins().drop();
         spi->OnRspUserLogout(&rsp, nullptr);
         ResetCustomMd(global);
         return;

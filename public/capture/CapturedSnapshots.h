@@ -15,8 +15,7 @@ namespace TALVOAPI {
 // Writes up to `capacity` snapshots into out and returns how many the record holds (0 for a
 // record that is not an md one received, or holds none). *undecodable, when given, gets the
 // number of 1015 lines that did not decode.
-size_t DecodeCapturedSnapshots(const talvo::capture::Record& record,
-                               TALVODepthMarketDataField* out, size_t capacity,
-                               size_t* undecodable = nullptr);
+size_t DecodeCapturedSnapshots(const talvo::capture::Record& record, TALVODepthMarketDataField* out,
+                               size_t capacity, size_t* undecodable = nullptr);
 
 }  // namespace TALVOAPI

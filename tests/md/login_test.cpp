@@ -38,7 +38,7 @@ TEST_F(MdLoginTest, LoginSendsPaddedAccountAndEncipheredPassword) {
     EXPECT_FALSE(e.hasError);
     EXPECT_EQ(e.requestID, 7);
     EXPECT_EQ(e.account, "000000000123");
-    EXPECT_EQ(TALVOAPI::GlobalForTest(api())->loginCount(), 1);
+    EXPECT_EQ(TALVOAPI::GlobalForTest(api())->logins().count(), 1);
 }
 
 TEST_F(MdLoginTest, LoginRefusalsCarryTheirCodeAndText) {
@@ -70,7 +70,7 @@ TEST_F(MdLoginTest, LoginRefusalsCarryTheirCodeAndText) {
         ++request;
     }
     // A duplicate login counts as logged in.
-    EXPECT_EQ(TALVOAPI::GlobalForTest(api())->loginCount(), 1);
+    EXPECT_EQ(TALVOAPI::GlobalForTest(api())->logins().count(), 1);
 }
 
 TEST_F(MdLoginTest, LocalRefusalsOfTheAccountId) {
@@ -102,7 +102,7 @@ TEST_F(MdLoginTest, LogoutAnswersAndRefusals) {
     EXPECT_EQ(sent->text, "1056|9|579|000000000123");
     ASSERT_TRUE(spi_.waitFor("logout", 1, 2s));
     EXPECT_FALSE(spi_.of("logout")[0].hasError);
-    EXPECT_EQ(TALVOAPI::GlobalForTest(api())->loginCount(), 0);
+    EXPECT_EQ(TALVOAPI::GlobalForTest(api())->logins().count(), 0);
 
     size_t answered = 1;
     for (int result : {-35, -36}) {
@@ -115,7 +115,7 @@ TEST_F(MdLoginTest, LogoutAnswersAndRefusals) {
     EXPECT_EQ(answers[1].text, "Not login or already logout:000000000123");
     EXPECT_EQ(answers[2].code, -36);
     EXPECT_EQ(answers[2].text, "Logout failed or already logout, please check:000000000123");
-    EXPECT_EQ(TALVOAPI::GlobalForTest(api())->loginCount(), 0);  // never below zero
+    EXPECT_EQ(TALVOAPI::GlobalForTest(api())->logins().count(), 0);  // never below zero
 }
 
 TEST_F(MdLoginTest, TradingDayRequestIsAnswered) {
@@ -160,7 +160,7 @@ TEST_F(MdLoginTest, UdpOnlyModesAnswerLoginAndLogoutLocally) {
         EXPECT_EQ(login.requestID, 5);
         EXPECT_EQ(login.account, "000000000077");
         EXPECT_EQ(spi.of("logout").at(0).requestID, 6);
-        EXPECT_EQ(TALVOAPI::GlobalForTest(md)->loginCount(), 0);
+        EXPECT_EQ(TALVOAPI::GlobalForTest(md)->logins().count(), 0);
         EXPECT_EQ(spi.count("tradingday"), 0u);
         md->Release();
     }

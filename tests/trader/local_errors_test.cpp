@@ -48,7 +48,7 @@ TEST_F(LocalErrorsTest, GeneratedLinesHaveTheirLayouts) {
     EXPECT_EQ(popLine(), "1063|9|77|000000000123|2|-3|bankID contains invalid charactor|err\r\n");
     EXPECT_FALSE(IsLogined(session_, "000000000123", 9, 5, 6, "IF2612", 1030));
     EXPECT_EQ(popLine(), "1030|9|77|000000000123|-31|5|000000006|Not login|IF2612|err\r\n");
-    session_.addLogin();
+    session_.logins().add();
     EXPECT_TRUE(IsLogined(session_, "000000000123", 9, 5, 6, "IF2612", 1030));
     EXPECT_EQ(popLine(), "<none>");
 }

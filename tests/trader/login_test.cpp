@@ -163,7 +163,7 @@ TEST_F(LoginTest, AcceptedAnswerCountsLoginAndStoresSession) {
     EXPECT_EQ(*e,
               "OnRspUserLogin lRequestID=5 accountID=000000000123 loginResult=0 sessionID=88 "
               "initLocalOrderID=1000 loginExtInfo=ext err=null");
-    EXPECT_EQ(TALVOAPI::SessionForTest(api_)->loginCount(), 1);
+    EXPECT_EQ(TALVOAPI::SessionForTest(api_)->logins().count(), 1);
     EXPECT_EQ(TALVOAPI::SessionForTest(api_)->sessionID(), 88);
 }
 
@@ -174,7 +174,7 @@ TEST_F(LoginTest, DuplicateLoginRefusalCountsAsLoggedIn) {
     ASSERT_TRUE(e);
     EXPECT_NE(e->find("loginResult=1 sessionID=-1"), std::string::npos);
     EXPECT_NE(e->find("nErrorID=-32 requestID=5"), std::string::npos);
-    EXPECT_EQ(TALVOAPI::SessionForTest(api_)->loginCount(), 1);
+    EXPECT_EQ(TALVOAPI::SessionForTest(api_)->logins().count(), 1);
 }
 
 TEST_F(LoginTest, LogoutWhileNotLoggedInIsRefusedWithoutTraffic) {
@@ -199,7 +199,7 @@ TEST_F(LoginTest, TwoLoginsAndOneLogoutStillCountAsLoggedIn) {
     sendFront("1052|3|000000000123|0");
     ASSERT_TRUE(spi_.waitFor(
         "OnRspUserLogout lRequestID=3 accountID=000000000123 logoutResult=0 err=null"));
-    EXPECT_EQ(TALVOAPI::SessionForTest(api_)->loginCount(), 1);
+    EXPECT_EQ(TALVOAPI::SessionForTest(api_)->logins().count(), 1);
     auto mark = front_->received().mark();
     TALVOUserLogoutField out{};
     out.lRequestID = 6;
@@ -217,7 +217,7 @@ TEST_F(LoginTest, ConnectionLossClearsTheLogin) {
     ASSERT_TRUE(spi_.waitFor("OnRspUserLogin"));
     front_->resetAll();
     ASSERT_TRUE(spi_.waitFor("OnFrontDisconnected 4097"));
-    EXPECT_EQ(TALVOAPI::SessionForTest(api_)->loginCount(), 0);
+    EXPECT_EQ(TALVOAPI::SessionForTest(api_)->logins().count(), 0);
 }
 
 TEST_F(LoginTest, TradingDayRequestAndAnswer) {

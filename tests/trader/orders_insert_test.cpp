@@ -230,7 +230,7 @@ TEST_F(InsertOrderTest, WithoutConnectionNothingIsSent) {
     login();
     front_->closeAll();
     ASSERT_TRUE(spi_.waitFor("OnFrontDisconnected"));
-    TALVOAPI::SessionForTest(api_)->addLogin();  // a lost connection also ends the login
+    TALVOAPI::SessionForTest(api_)->logins().add();  // a lost connection also ends the login
     auto order = sampleOrder();
     EXPECT_EQ(api_->ReqInsertOrder(&order), -1);
     EXPECT_FALSE(spi_.waitFor("OnRspInsertOrder", 100ms));

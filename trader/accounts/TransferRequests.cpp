@@ -100,7 +100,7 @@ int requestTransfer(CSessionHandle& s, TALVOReqTransferField* p, int direction, 
                      INVAL_PRICE.code);
         return INVAL_PRICE.code;
     }
-    if (!s.loggedIn()) {
+    if (!s.logins().any()) {
         queueTransferRefusal(s, direction, p->lRequestID, s.sessionID(), p->accountID, NOT_LOGIN);
         return NOT_LOGIN.code;
     }

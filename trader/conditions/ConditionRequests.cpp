@@ -31,7 +31,7 @@ constexpr int kAccountWidth = 13;
 constexpr int kTooLong = -2;
 constexpr size_t kLineCapacity = 512;
 
-bool loggedIn(const CSessionHandle& s) { return s.loggedIn(); }
+bool loggedIn(const CSessionHandle& s) { return s.logins().any(); }
 
 // The answer code of a query by the kind it asks for; refusals are pushed with it, so those
 // of the kinds whose answers are discarded reach the caller only as the returned code.

@@ -145,7 +145,7 @@ int DoErrorRspYQ(CSessionHandle& session, int /*code*/, int direction, long requ
 
 bool IsLogined(CSessionHandle& session, const char* account, long requestID, long localOrderID,
                long zphOrderID, const char* extra, int code) {
-    if (session.loggedIn()) return true;
+    if (session.logins().any()) return true;
     queueErrorA(session, code, requestID, account, NOT_LOGIN, localOrderID, zphOrderID, extra);
     return false;
 }

@@ -33,7 +33,7 @@ void CRecvTask::RspUserLogin(char* line, int len) {
     DecodeLine(kLoginAcceptedLayout, line, static_cast<size_t>(len), &answer);
     if (answer.nErrorID == 0) {
         answer.loginResult = 0;
-        s.addLogin();
+        s.logins().add();
         s.setSessionID(answer.sessionID);
         spi_->OnRspUserLogin(&answer, nullptr);
         if (s.dumpsEnabled()) {
@@ -48,7 +48,7 @@ void CRecvTask::RspUserLogin(char* line, int len) {
     fillError(err, answer.lRequestID, answer.nErrorID, answer.errorMsg, answer.accountID);
     // The front already holds this account's login: count the instance as logged in.
     if (answer.nErrorID == DUP_LOGIN.code) {
-        s.holdLogin();
+        s.logins().hold();
     }
     spi_->OnRspUserLogin(&answer, &err);
     DumpError(s, err, "RspUserLogin");
@@ -63,7 +63,7 @@ void CRecvTask::RspUserLogout(char* line, int len) {
     if (answer.nErrorID == 0) {
         answer.logoutResult = 0;
         answer.errorMsg[0] = '\0';
-        s.dropLogin();
+        s.logins().drop();
         spi_->OnRspUserLogout(&answer, nullptr);
         return;
     }

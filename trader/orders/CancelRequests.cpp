@@ -22,7 +22,7 @@ constexpr int kAccountWidth = 13;
 constexpr int kTooLong = -2;
 constexpr size_t kCancelLineCapacity = 512;
 
-bool loggedIn(const CSessionHandle& s) { return s.loggedIn(); }
+bool loggedIn(const CSessionHandle& s) { return s.logins().any(); }
 
 }  // namespace
 

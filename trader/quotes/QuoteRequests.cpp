@@ -31,7 +31,7 @@ bool tooLong(const char (&text)[W]) {
     return ::strnlen(text, W) >= W;
 }
 
-bool loggedIn(const CSessionHandle& s) { return s.loggedIn(); }
+bool loggedIn(const CSessionHandle& s) { return s.logins().any(); }
 
 // The first checked text member holding '|', CR or LF, or null. customCategory is checked
 // as well: the front reads it as a field like any other.

@@ -98,7 +98,7 @@ int CTALVOTraderApiEx::ReqUserLogout(TALVOUserLogoutField* req) {
         DoErrorRsp(s, trade_code::kLogout, 0, req->lRequestID, "accountID", req->accountID, "");
         return INVAL_FEILD.code;
     }
-    if (!s.loggedIn()) {
+    if (!s.logins().any()) {
         queueLine(s, "%d|%ld|%s|%d|%s\r\n", trade_code::kLogout, req->lRequestID, req->accountID,
                   DUP_LOGOUT.code, DUP_LOGOUT.text());
         return DUP_LOGOUT.code;

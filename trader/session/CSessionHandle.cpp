@@ -112,12 +112,6 @@ void CSessionHandle::setCipherKey(const char* key) {
     std::snprintf(cipherKey_, sizeof cipherKey_, "%s", key);
 }
 
-void CSessionHandle::dropLogin() {
-    int n = loginCount_.load(std::memory_order_acquire);
-    while (n > 0 && !loginCount_.compare_exchange_weak(n, n - 1, std::memory_order_acq_rel)) {
-    }
-}
-
 bool CSessionHandle::isStopping() const { return link_->stopping(); }
 bool CSessionHandle::connected() const { return link_->connected(); }
 data_node* CSessionHandle::getNewDataObj() { return NodeRing::newLineNode(); }

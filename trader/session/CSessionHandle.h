@@ -9,6 +9,8 @@
 
 #include <atomic>
 
+#include "public/link/LoginCount.h"
+
 class CTALVOTraderApiEx;
 namespace TALVOZEPHRAAPI {
 class TALVOTraderSpi;
@@ -96,18 +98,8 @@ class CSessionHandle final {
     // --- the login: the front's session number and how many logins are held ---
     long sessionID() const { return sessionID_.load(std::memory_order_acquire); }
     void setSessionID(long id) { sessionID_.store(id, std::memory_order_release); }
-    bool loggedIn() const { return loginCount_.load(std::memory_order_acquire) != 0; }
-    int loginCount() const { return loginCount_.load(std::memory_order_acquire); }
-    void addLogin() { loginCount_.fetch_add(1, std::memory_order_acq_rel); }
-    // The front holds the account's login already: counts as one when none is counted.
-    void holdLogin() {
-        int none = 0;
-        loginCount_.compare_exchange_strong(none, 1, std::memory_order_acq_rel);
-    }
-    // One login less, never below none.
-    void dropLogin();
-    // A lost connection ends every login.
-    void endLogins() { loginCount_.store(0, std::memory_order_release); }
+    LoginCount& logins() { return logins_; }
+    const LoginCount& logins() const { return logins_; }
 
   private:
     class RingLog;
@@ -123,7 +115,7 @@ class CSessionHandle final {
     std::atomic<int> frontMajor_{0};
     std::atomic<int> frontMinor_{0};
     std::atomic<long> sessionID_{-1};
-    std::atomic<int> loginCount_{0};
+    LoginCount logins_;
     std::atomic<int> queryInterval_{985};
     std::atomic<unsigned> resumeType_{2};
 

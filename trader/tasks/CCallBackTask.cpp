@@ -45,7 +45,7 @@ void CCallBackTask::connectionLost(apr_status_t rv, bool current) {
     CSessionHandle& s = *session_;
     s.TD_LOG(5, "CRecvTask: error recv rv=%d", rv);
     if (!current) return;
-    s.endLogins();
+    s.logins().end();
     data_node* lost = CSessionHandle::getNewDataObj();
     int len = std::snprintf(lost->buffer, sizeof lost->buffer, "%d|%d\r\n",
                             trade_code::kDisconnected, 4097);
