@@ -13,63 +13,21 @@
 #include <iterator>
 #include <string>
 
-#include "talvo/TALVOApiStruct.h"
-#include "talvo_gen/RecordMembers.h"
+#include "public/wire/MemberValues.h"
 
 namespace talvo::test {
 
 namespace record_text {
 
-enum class FieldKind { Long, Int, Short, Double, Char, Text };
-
-struct Field {
-    const char* name;
-    size_t offset;
-    size_t width;
-    FieldKind kind;
-};
-
+using FieldKind = TALVOAPI::MemberKind;
+using Field = TALVOAPI::MemberInfo;
 template <class R>
-struct Fields;  // the members of record R, for every record
-
-#define TALVO_TEST_FIELD(Rec, m, Kind, width) {#m, offsetof(Rec, m), width, FieldKind::Kind},
-#define TALVO_TEST_FIELDS(Rec)                                                         \
-    template <>                                                                        \
-    struct Fields<::Rec> {                                                             \
-        static constexpr Field list[] = {TALVO_RECORD_LAYOUT_##Rec(TALVO_TEST_FIELD)}; \
-    };
-TALVO_RECORDS(TALVO_TEST_FIELDS)
-#undef TALVO_TEST_FIELDS
-#undef TALVO_TEST_FIELD
-
-template <class T>
-std::string Number(const char* at) {
-    T v;
-    std::memcpy(&v, at, sizeof v);
-    return std::to_string(v);
-}
+using Fields = TALVOAPI::MembersOf<R>;  // the members of record R, for every record
 
 inline std::string Value(const char* record, const Field& f) {
-    const char* at = record + f.offset;
-    switch (f.kind) {
-        case FieldKind::Long:
-            return Number<long>(at);
-        case FieldKind::Int:
-            return Number<int>(at);
-        case FieldKind::Short:
-            return Number<short>(at);
-        case FieldKind::Double: {
-            double v;
-            std::memcpy(&v, at, sizeof v);
-            char text[32];
-            return std::string(text, std::to_chars(text, text + sizeof text, v).ptr);
-        }
-        case FieldKind::Char:
-            return *at == '\0' ? std::string() : std::string(1, *at);
-        case FieldKind::Text:
-            return std::string(at, strnlen(at, f.width));
-    }
-    return std::string();
+    std::string out;
+    TALVOAPI::AppendMemberValue(out, record, f);
+    return out;
 }
 
 inline std::string Text(const void* record, const Field* fields, size_t count,

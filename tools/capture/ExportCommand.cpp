@@ -50,7 +50,7 @@ void appendRow(std::string& row, const talvo::capture::Record& r,
     std::string value;
     for (size_t i = 0; i < kSnapshotFields.count; ++i) {
         value.clear();
-        appendValue(value, &snapshot, kSnapshotFields.fields[i]);
+        AppendMemberValue(value, &snapshot, kSnapshotFields.fields[i]);
         row.push_back(',');
         appendCsvText(row, value);
     }

@@ -1,21 +1,14 @@
-// The members of the records talvo-capture decodes (a market-data snapshot, an order return,
-// a trade return), read from the generated member table: their names, places and kinds, and
-// their values as text. Constant tables; pure functions.
+// The records talvo-capture decodes (a market-data snapshot, an order return, a trade return)
+// as tables of their members (public/wire/MemberValues.h, from the generated member table).
 #pragma once
 
 #include <cstddef>
-#include <string>
+
+#include "public/wire/MemberValues.h"
 
 namespace talvo_capture_tool {
 
-enum class FieldKind { Long, Int, Short, Double, Char, Text };
-
-struct FieldInfo {
-    const char* name;
-    size_t offset;
-    size_t width;
-    FieldKind kind;
-};
+using FieldInfo = TALVOAPI::MemberInfo;
 
 struct FieldTable {
     const char* record;  // the record's type name
@@ -23,15 +16,18 @@ struct FieldTable {
     size_t count;
 };
 
-extern const FieldTable kSnapshotFields;     // TALVODepthMarketDataField
-extern const FieldTable kOrderReturnFields;  // TALVOOrderRtnField
-extern const FieldTable kTradeReturnFields;  // TALVOMatchRtnField
+template <class R>
+constexpr FieldTable tableOf(const char* name) {
+    return {name, TALVOAPI::MembersOf<R>::list,
+            sizeof TALVOAPI::MembersOf<R>::list / sizeof(FieldInfo)};
+}
 
-// Appends the member's value: integers in decimal, doubles in their shortest form that reads
-// back to the same value, a char as itself (nothing for NUL), a text up to its NUL.
-void appendValue(std::string& out, const void* record, const FieldInfo& field);
+inline constexpr FieldTable kSnapshotFields =
+    tableOf<TALVODepthMarketDataField>("TALVODepthMarketDataField");
+inline constexpr FieldTable kOrderReturnFields = tableOf<TALVOOrderRtnField>("TALVOOrderRtnField");
+inline constexpr FieldTable kTradeReturnFields = tableOf<TALVOMatchRtnField>("TALVOMatchRtnField");
 
-// False for a zero number, a NUL char and an empty text.
-bool isSet(const void* record, const FieldInfo& field);
+using TALVOAPI::AppendMemberValue;
+using TALVOAPI::MemberIsSet;
 
 }  // namespace talvo_capture_tool

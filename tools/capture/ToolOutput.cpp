@@ -56,9 +56,9 @@ std::string setFields(const FieldTable& table, const void* record) {
     std::string value;
     for (size_t i = 0; i < table.count; ++i) {
         const FieldInfo& field = table.fields[i];
-        if (!isSet(record, field)) continue;
+        if (!MemberIsSet(record, field)) continue;
         value.clear();
-        appendValue(value, record, field);
+        AppendMemberValue(value, record, field);
         if (!out.empty()) out.push_back(' ');
         out += field.name;
         out.push_back('=');
