@@ -28,9 +28,9 @@ template <class R>
 struct MembersOf;  // list: the members of record R in declaration order
 
 #define TALVO_MEMBER_INFO(Rec, m, Kind, width) {#m, offsetof(Rec, m), width, MemberKind::Kind},
-#define TALVO_MEMBERS_OF(Rec)                                                           \
-    template <>                                                                         \
-    struct MembersOf<::Rec> {                                                           \
+#define TALVO_MEMBERS_OF(Rec)                                                                \
+    template <>                                                                              \
+    struct MembersOf<::Rec> {                                                                \
         static constexpr MemberInfo list[] = {TALVO_RECORD_LAYOUT_##Rec(TALVO_MEMBER_INFO)}; \
     };
 TALVO_RECORDS(TALVO_MEMBERS_OF)
